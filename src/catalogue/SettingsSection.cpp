@@ -1,0 +1,127 @@
+#include "catalogue/SettingsSection.h"
+
+#include <optional>
+
+#include "catalogue/WholeNumber.h"
+#include "win/Error.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr wchar_t kInvalidDataType[] = L"Invalid data type for '%s'";
+constexpr wchar_t kFailedToGetData[] = L"Failed to get data for '%s'";
+constexpr wchar_t kFailedToSetData[] = L"Failed to set data for '%s'";
+constexpr wchar_t kFailedToCreateKey[] = L"Failed to create key %s";
+
+// A value that keeps growing between the size query and the read is given up on after this
+// many tries.
+constexpr int kReadAttempts = 8;
+
+bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+// The value's text, or nothing when the value does not exist. The stored bytes are never trusted
+// to hold a terminator: the text ends at the returned size or at its first NUL, whichever is first.
+std::optional<std::wstring> QueryText(HKEY section, const std::wstring& name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  LSTATUS status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type, nullptr, &size);
+  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (status != ERROR_SUCCESS) throw Error(FormatText(kFailedToGetData, name));
+
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    if (!IsTextType(type)) {
+      if (size == 0) return std::wstring();
+      throw Error(FormatText(kInvalidDataType, name));
+    }
+    std::wstring text((size + 1) / sizeof(wchar_t), L'\0');
+    DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(text.data()), &read);
+    if (status == ERROR_MORE_DATA) {
+      size = read;
+      continue;
+    }
+    if (status != ERROR_SUCCESS) throw Error(FormatText(kFailedToGetData, name));
+    if (!IsTextType(type)) {
+      size = read;
+      continue;
+    }
+    text.resize(read / sizeof(wchar_t));
+    if (const auto nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
+    return text;
+  }
+  throw Error(FormatText(kFailedToGetData, name));
+}
+
+}  // namespace
+
+std::wstring SectionReader::LoadText(const std::wstring& name,
+                                     const std::wstring& defaultText) const {
+  if (!section_) return defaultText;
+  return QueryText(section_.get(), name).value_or(defaultText);
+}
+
+std::int32_t SectionReader::LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const {
+  if (!section_) return defaultNumber;
+  const auto text = QueryText(section_.get(), name);
+  if (!text) return defaultNumber;
+  return ParseWholeNumber(*text).value_or(defaultNumber);
+}
+
+void SectionWriter::StoreText(const std::wstring& name, const std::wstring& text) const {
+  const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+  const LSTATUS status = ::RegSetValueExW(section_.get(), name.c_str(), 0, REG_SZ,
+                                          reinterpret_cast<const BYTE*>(text.c_str()), bytes);
+  if (status != ERROR_SUCCESS) throw Error(FormatText(kFailedToSetData, name));
+}
+
+void SectionWriter::StoreNumber(const std::wstring& name, std::int32_t number) const {
+  StoreText(name, NumberText(number));
+}
+
+UniqueKey SettingsSection::OpenRegistryPath() const {
+  HKEY key = nullptr;
+  const LSTATUS status =
+      ::RegCreateKeyExW(HKEY_CURRENT_USER, registryPath_.c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  return UniqueKey(status == ERROR_SUCCESS ? key : nullptr);
+}
+
+SectionReader SettingsSection::OpenForReading() const {
+  const UniqueKey path = OpenRegistryPath();
+  if (!path) return SectionReader(nullptr);
+  HKEY section = nullptr;
+  const LSTATUS status = ::RegOpenKeyExW(path.get(), kSectionName, 0, KEY_READ, &section);
+  return SectionReader(UniqueKey(status == ERROR_SUCCESS ? section : nullptr));
+}
+
+SectionWriter SettingsSection::OpenForWriting() const {
+  const UniqueKey path = OpenRegistryPath();
+  HKEY section = nullptr;
+  if (!path || ::RegCreateKeyExW(path.get(), kSectionName, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &section, nullptr) != ERROR_SUCCESS) {
+    throw Error(FormatText(kFailedToCreateKey, kSectionName));
+  }
+  return SectionWriter(UniqueKey(section));
+}
+
+std::wstring SettingsSection::LoadText(const std::wstring& name,
+                                       const std::wstring& defaultText) const {
+  return OpenForReading().LoadText(name, defaultText);
+}
+
+void SettingsSection::StoreText(const std::wstring& name, const std::wstring& text) const {
+  OpenForWriting().StoreText(name, text);
+}
+
+std::int32_t SettingsSection::LoadNumber(const std::wstring& name,
+                                         std::int32_t defaultNumber) const {
+  return OpenForReading().LoadNumber(name, defaultNumber);
+}
+
+void SettingsSection::StoreNumber(const std::wstring& name, std::int32_t number) const {
+  OpenForWriting().StoreNumber(name, number);
+}
+
+}  // namespace kalvendo

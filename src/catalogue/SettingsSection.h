@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win/Handles.h"
+
+namespace kalvendo {
+
+// The name of the section key below the registry path that holds every value of the program.
+inline constexpr wchar_t kSectionName[] = L"MainForm";
+
+// The section opened once for several reads. When the section (or the registry path above it)
+// cannot be opened, every read returns its default.
+class SectionReader {
+ public:
+  explicit SectionReader(UniqueKey section) : section_(std::move(section)) {}
+
+  // REG_SZ and REG_EXPAND_SZ read as their raw text, cut at the first NUL; another type fails
+  // with "Invalid data type for '%s'" when it holds data and reads as empty text when it holds
+  // none. A missing value gives the default.
+  std::wstring LoadText(const std::wstring& name, const std::wstring& defaultText) const;
+
+  // The stored text read as a whole number; the default when missing or not a whole number.
+  std::int32_t LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const;
+
+ private:
+  UniqueKey section_;
+};
+
+// The section opened once for several writes; it exists once this object does.
+class SectionWriter {
+ public:
+  explicit SectionWriter(UniqueKey section) : section_(std::move(section)) {}
+
+  // Writes the text with its terminating NUL as REG_SZ; fails with "Failed to set data for '%s'".
+  void StoreText(const std::wstring& name, const std::wstring& text) const;
+  void StoreNumber(const std::wstring& name, std::int32_t number) const;
+
+ private:
+  UniqueKey section_;
+};
+
+// HKEY_CURRENT_USER\<registry path>\MainForm. Every one-value operation opens the store and
+// closes it again, so a change made meanwhile by another program is seen at the next call.
+class SettingsSection {
+ public:
+  explicit SettingsSection(std::wstring registryPath) : registryPath_(std::move(registryPath)) {}
+
+  // Opening for either purpose opens the registry path with full access, creating it when it
+  // is missing. Reading opens the section read-only and never creates it.
+  SectionReader OpenForReading() const;
+  // Creates the section when it is missing; fails with "Failed to create key %s".
+  SectionWriter OpenForWriting() const;
+
+  std::wstring LoadText(const std::wstring& name, const std::wstring& defaultText) const;
+  void StoreText(const std::wstring& name, const std::wstring& text) const;
+  std::int32_t LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const;
+  void StoreNumber(const std::wstring& name, std::int32_t number) const;
+
+ private:
+  UniqueKey OpenRegistryPath() const;
+
+  std::wstring registryPath_;
+};
+
+}  // namespace kalvendo

@@ -1,0 +1,157 @@
+#include "catalogue/SettingsSection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/ScratchKey.h"
+#include "win/Error.h"
+
+namespace kalvendo {
+namespace {
+
+using test::ScratchKey;
+
+// The exact text of the error `action` throws, or a note that it threw none.
+std::wstring ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.Text();
+  }
+  return L"(no error)";
+}
+
+class SettingsSectionTest : public testing::Test {
+ protected:
+  ScratchKey key_;
+  SettingsSection section_{key_.Path()};
+};
+
+TEST_F(SettingsSectionTest, EmptyStoreGivesDefaultsAndCreatesOnlyThePath) {
+  EXPECT_EQ(section_.LoadText(L"IzFajl1", L"none"), L"none");
+  EXPECT_EQ(section_.LoadNumber(L"BrojProcedura", 42), 42);
+  EXPECT_TRUE(key_.PathExists());
+  EXPECT_FALSE(key_.SectionExists());
+}
+
+TEST_F(SettingsSectionTest, FirstWriteCreatesTheSection) {
+  section_.StoreText(L"Procedura1", L"Baza");
+  EXPECT_TRUE(key_.SectionExists());
+  EXPECT_EQ(key_.GetText(L"Procedura1"), L"Baza");
+  EXPECT_EQ(section_.LoadText(L"Procedura1", L""), L"Baza");
+}
+
+TEST_F(SettingsSectionTest, NumbersAreStoredAsDecimalText) {
+  section_.StoreNumber(L"BrojProcedura", -1);
+  const auto raw = key_.GetRaw(L"BrojProcedura");
+  EXPECT_EQ(raw.type, static_cast<DWORD>(REG_SZ));
+  const wchar_t expected[] = L"-1";  // with its terminating NUL
+  EXPECT_EQ(raw.data,
+            std::vector<BYTE>(reinterpret_cast<const BYTE*>(expected),
+                              reinterpret_cast<const BYTE*>(expected) + sizeof(expected)));
+  EXPECT_EQ(section_.LoadNumber(L"BrojProcedura", 0), -1);
+}
+
+TEST_F(SettingsSectionTest, StoreReplacesAValueOfAnotherType) {
+  key_.SetDword(L"BrojProcedura", 7);
+  section_.StoreNumber(L"BrojProcedura", 3);
+  EXPECT_EQ(key_.GetText(L"BrojProcedura"), L"3");
+}
+
+TEST_F(SettingsSectionTest, NamesAreComparedWithoutCase) {
+  section_.StoreText(L"BrojProcedura", L"5");
+  EXPECT_EQ(section_.LoadNumber(L"BROJPROCEDURA", 0), 5);
+  section_.StoreText(L"brojprocedura", L"6");
+  EXPECT_EQ(key_.ValueCount(), 1u);
+  EXPECT_EQ(section_.LoadNumber(L"BrojProcedura", 0), 6);
+}
+
+TEST_F(SettingsSectionTest, ExpandableTextIsReadRaw) {
+  const std::wstring text = L"%TEMP%\\baza.gdb";
+  key_.SetRaw(L"IzFajl1", REG_EXPAND_SZ, text.c_str(),
+              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  EXPECT_EQ(section_.LoadText(L"IzFajl1", L""), text);
+}
+
+TEST_F(SettingsSectionTest, TextEndsAtItsFirstNulOrAtItsSize) {
+  const wchar_t embedded[] = L"abc\0def";
+  key_.SetRaw(L"Embedded", REG_SZ, embedded, sizeof(embedded));
+  EXPECT_EQ(section_.LoadText(L"Embedded", L""), L"abc");
+
+  const wchar_t unterminated[] = {L'x', L'y', L'z'};
+  key_.SetRaw(L"Unterminated", REG_SZ, unterminated, sizeof(unterminated));
+  EXPECT_EQ(section_.LoadText(L"Unterminated", L""), L"xyz");
+
+  const BYTE oddSize[] = {'a', 0, 'b', 0, 'c'};
+  key_.SetRaw(L"OddSize", REG_SZ, oddSize, sizeof(oddSize));
+  EXPECT_EQ(section_.LoadText(L"OddSize", L""), L"ab");
+
+  key_.SetRaw(L"Empty", REG_SZ, nullptr, 0);
+  EXPECT_EQ(section_.LoadText(L"Empty", L"default"), L"");
+  EXPECT_EQ(section_.LoadNumber(L"Empty", 9), 9);
+}
+
+TEST_F(SettingsSectionTest, LongTextIsReadWhole) {
+  const std::wstring text(40000, L'p');
+  section_.StoreText(L"UFajl1", text);
+  EXPECT_EQ(section_.LoadText(L"UFajl1", L""), text);
+}
+
+TEST_F(SettingsSectionTest, OtherTypesWithDataFailAndWithoutDataReadEmpty) {
+  key_.SetDword(L"Numeric", 42);
+  EXPECT_EQ(ErrorOf([&] { section_.LoadText(L"Numeric", L""); }),
+            L"Invalid data type for 'Numeric'");
+  EXPECT_EQ(ErrorOf([&] { section_.LoadNumber(L"Numeric", 0); }),
+            L"Invalid data type for 'Numeric'");
+
+  const BYTE bytes[] = {1, 2, 0xff};
+  key_.SetRaw(L"Binary", REG_BINARY, bytes, sizeof(bytes));
+  EXPECT_EQ(ErrorOf([&] { section_.LoadText(L"Binary", L""); }), L"Invalid data type for 'Binary'");
+
+  key_.SetRaw(L"EmptyBinary", REG_BINARY, nullptr, 0);
+  EXPECT_EQ(section_.LoadText(L"EmptyBinary", L"default"), L"");
+  EXPECT_EQ(section_.LoadNumber(L"EmptyBinary", 5), 5);
+}
+
+TEST_F(SettingsSectionTest, StoredTextThatIsNoWholeNumberReadsAsTheDefault) {
+  const std::pair<const wchar_t*, std::int32_t> cases[] = {
+      {L"$1F", 31}, {L"  17", 17}, {L"17 ", -3}, {L"\t17", -3}, {L"", -3}, {L"abc", -3}};
+  for (const auto& [text, number] : cases) {
+    key_.SetText(L"Number", text);
+    EXPECT_EQ(section_.LoadNumber(L"Number", -3), number)
+        << testing::PrintToString(std::wstring(text));
+  }
+}
+
+TEST_F(SettingsSectionTest, ReadsWriteNothing) {
+  key_.SetText(L"Procedura1", L"Baza");
+  section_.LoadText(L"Procedura2", L"");
+  section_.LoadNumber(L"BrojProcedura", 0);
+  EXPECT_EQ(key_.ValueCount(), 1u);
+}
+
+TEST_F(SettingsSectionTest, OneOpeningServesSeveralValues) {
+  {
+    const SectionWriter writer = section_.OpenForWriting();
+    writer.StoreText(L"NormPos", L"1,2,3,4");
+    writer.StoreNumber(L"ShowCmd", 3);
+  }
+  const SectionReader reader = section_.OpenForReading();
+  EXPECT_EQ(reader.LoadText(L"NormPos", L""), L"1,2,3,4");
+  EXPECT_EQ(reader.LoadNumber(L"ShowCmd", 0), 3);
+}
+
+TEST(SettingsSectionUnopenable, ReadsGiveDefaultsAndWritesFail) {
+  // A key name longer than the registry allows can be neither opened nor created.
+  const SettingsSection section(L"Software\\Kalvendo Tests\\" + std::wstring(300, L'k'));
+  EXPECT_EQ(section.LoadText(L"Procedura1", L"default"), L"default");
+  EXPECT_EQ(section.LoadNumber(L"BrojProcedura", 4), 4);
+  EXPECT_EQ(ErrorOf([&] { section.StoreText(L"Procedura1", L"x"); }),
+            L"Failed to create key MainForm");
+  EXPECT_EQ(ErrorOf([&] { section.StoreNumber(L"BrojProcedura", 1); }),
+            L"Failed to create key MainForm");
+}
+
+}  // namespace
+}  // namespace kalvendo
