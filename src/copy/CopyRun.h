@@ -1,0 +1,15 @@
+#pragma once
+
+#include "catalogue/Dialogs.h"
+#include "catalogue/ProcedureView.h"
+#include "copy/RunIndicators.h"
+
+namespace kalvendo {
+
+// Carries out the procedure shown in the view: checks the source, the destination and its
+// folder, creates missing folders when allowed, copies the file and reports the outcome. Every
+// error is caught and reported here; nothing escapes. An existing destination is replaced only
+// once the complete copy is on disk, so a failed run never damages it.
+void RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs);
+
+}  // namespace kalvendo
