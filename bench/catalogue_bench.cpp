@@ -47,6 +47,7 @@ class NoDialogs : public Dialogs {
                       bool) override {
     return text;
   }
+  void ShowApplicationError(const std::wstring&) override {}
 };
 
 void Fill(const SettingsSection& section) {

@@ -19,6 +19,9 @@ class Dialogs {
   // the entry on OK and defaultText on Cancel. A masked prompt hides the typed characters.
   virtual std::wstring Prompt(const std::wstring& caption, const std::wstring& promptLine,
                               const std::wstring& defaultText, bool masked) = 0;
+  // The application's default error display, for errors that end a window handler: a box
+  // captioned with the application title.
+  virtual void ShowApplicationError(const std::wstring& text) = 0;
 };
 
 }  // namespace kalvendo

@@ -21,6 +21,7 @@ class WindowDialogs : public Dialogs {
   bool Confirm(const std::wstring& text) override;
   std::wstring Prompt(const std::wstring& caption, const std::wstring& promptLine,
                       const std::wstring& defaultText, bool masked) override;
+  void ShowApplicationError(const std::wstring& text) override;
 
  private:
   HWND owner_;

@@ -23,10 +23,15 @@ using UniqueBitmap = UniqueHandleOf<HBITMAP, ::DeleteObject>;
 using UniqueBrush = UniqueHandleOf<HBRUSH, ::DeleteObject>;
 using UniqueIcon = UniqueHandleOf<HICON, ::DestroyIcon>;
 using UniqueDc = UniqueHandleOf<HDC, ::DeleteDC>;
+using UniqueFind = UniqueHandleOf<HANDLE, ::FindClose>;
 
 // File functions report failure as INVALID_HANDLE_VALUE; the owner keeps only real handles.
 inline UniqueHandle OwnFileHandle(HANDLE handle) {
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+inline UniqueFind OwnFindHandle(HANDLE handle) {
+  return UniqueFind(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
 // A device context borrowed from a window with GetDC, given back on scope exit.

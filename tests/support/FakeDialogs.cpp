@@ -16,6 +16,8 @@ const char* KindName(Shown::Kind kind) {
       return "Confirm";
     case Shown::Kind::kPrompt:
       return "Prompt";
+    case Shown::Kind::kApplicationError:
+      return "ApplicationError";
   }
   return "?";
 }
@@ -50,6 +52,10 @@ void FakeDialogs::ShowError(const std::wstring& text) { shown.push_back(Shown::E
 
 void FakeDialogs::ShowInformation(const std::wstring& text) {
   shown.push_back(Shown::Information(text));
+}
+
+void FakeDialogs::ShowApplicationError(const std::wstring& text) {
+  shown.push_back(Shown::ApplicationError(text));
 }
 
 bool FakeDialogs::Confirm(const std::wstring& text) {

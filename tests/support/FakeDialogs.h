@@ -12,7 +12,7 @@ namespace kalvendo::test {
 
 // One box or prompt as the program showed it.
 struct Shown {
-  enum class Kind { kError, kInformation, kConfirm, kPrompt };
+  enum class Kind { kError, kInformation, kConfirm, kPrompt, kApplicationError };
   Kind kind = Kind::kError;
   std::wstring text;         // the message, or a prompt's prompt line
   std::wstring caption;      // prompts only
@@ -24,6 +24,9 @@ struct Shown {
     return {Kind::kInformation, std::move(text), {}, {}};
   }
   static Shown Confirm(std::wstring text) { return {Kind::kConfirm, std::move(text), {}, {}}; }
+  static Shown ApplicationError(std::wstring text) {
+    return {Kind::kApplicationError, std::move(text), {}, {}};
+  }
   static Shown Prompt(std::wstring caption, std::wstring line, std::wstring defaultText = L"",
                       bool masked = false) {
     return {Kind::kPrompt, std::move(line), std::move(caption), std::move(defaultText), masked};
@@ -50,6 +53,7 @@ class FakeDialogs : public Dialogs {
   bool Confirm(const std::wstring& text) override;
   std::wstring Prompt(const std::wstring& caption, const std::wstring& promptLine,
                       const std::wstring& defaultText, bool masked) override;
+  void ShowApplicationError(const std::wstring& text) override;
 
   std::vector<Shown> shown;
 
