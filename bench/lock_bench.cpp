@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NoDialogs.h"
 #include "Timing.h"
 #include "lock/EditLock.h"
 #include "lock/PasswordVerifier.h"
@@ -26,17 +27,6 @@ class NoView : public LockView {
   void DisableUnlock() override {}
 };
 
-class NoDialogs : public Dialogs {
- public:
-  void ShowError(const std::wstring&) override {}
-  void ShowInformation(const std::wstring&) override {}
-  bool Confirm(const std::wstring&) override { return false; }
-  std::wstring Prompt(const std::wstring&, const std::wstring&, const std::wstring& text,
-                      bool) override {
-    return text;
-  }
-};
-
 }  // namespace
 
 int main() {
@@ -45,7 +35,7 @@ int main() {
   section.StoreText(L"lozinka", MakePasswordVerifier(L"tajna"));
 
   NoView view;
-  NoDialogs dialogs;
+  bench::NoDialogs dialogs;
   const EditLock lock(section, view, dialogs, L"pocetna");
 
   const std::vector<std::uint8_t> password{'t', 'a', 'j', 'n', 'a'};
