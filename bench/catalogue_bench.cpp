@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NoDialogs.h"
 #include "Timing.h"
 #include "catalogue/ProcedureCatalogue.h"
 
@@ -38,18 +39,6 @@ class ListOnlyView : public ProcedureView {
   int selected = -1;
 };
 
-class NoDialogs : public Dialogs {
- public:
-  void ShowError(const std::wstring&) override {}
-  void ShowInformation(const std::wstring&) override {}
-  bool Confirm(const std::wstring&) override { return false; }
-  std::wstring Prompt(const std::wstring&, const std::wstring&, const std::wstring& text,
-                      bool) override {
-    return text;
-  }
-  void ShowApplicationError(const std::wstring&) override {}
-};
-
 void Fill(const SettingsSection& section) {
   const SectionWriter writer = section.OpenForWriting();
   writer.StoreNumber(L"BrojProcedura", kProcedures);
@@ -66,7 +55,7 @@ int main() {
   Fill(section);
 
   ListOnlyView view;
-  NoDialogs dialogs;
+  bench::NoDialogs dialogs;
   ProcedureCatalogue catalogue(section, view, dialogs);
 
   std::vector<double> listTimes;

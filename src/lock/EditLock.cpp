@@ -1,0 +1,85 @@
+#include "lock/EditLock.h"
+
+#include <utility>
+
+#include "lock/PasswordVerifier.h"
+#include "win/Text.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr wchar_t kPasswordValue[] = L"lozinka";
+constexpr wchar_t kEditCaption[] = L"Kalvendo [edit & copy mode]";
+
+constexpr wchar_t kUnlockCaption[] = L"Unesite lozinku";
+constexpr wchar_t kUnlockLine[] = L"Lozinka:";
+constexpr wchar_t kWrongPassword[] = L"Pogresna lozinka!";
+constexpr wchar_t kChangeQuestion[] = L"Zelite li da promenite lozinku?";
+
+constexpr wchar_t kChangeCaption[] = L"Unesite novu lozinku";
+constexpr wchar_t kNewLine[] = L"Nova lozinka:";
+constexpr wchar_t kRepeatLine[] = L"Ponovite novu lozinku:";
+constexpr wchar_t kNotConfirmed[] = L"Nova lozinka nije potvrdjena!";
+constexpr wchar_t kRemembered[] = L"Nova lozinka je zapamcena!";
+
+constexpr wchar_t kEditNotAllowed[] = L"Izmena procedura nije dozvoljena. Unesite lozinku!";
+
+// Every prompt of the lock hides what is typed and starts empty, so Cancel gives "".
+std::wstring PromptPassword(Dialogs& dialogs, const wchar_t* caption, const wchar_t* line) {
+  return dialogs.Prompt(caption, line, L"", true);
+}
+
+}  // namespace
+
+EditLock::EditLock(const SettingsSection& section, LockView& view, Dialogs& dialogs,
+                   std::wstring initialPassword)
+    : section_(section),
+      view_(view),
+      dialogs_(dialogs),
+      initialPassword_(std::move(initialPassword)) {}
+
+bool EditLock::CheckPassword(const std::wstring& entry) const {
+  const std::wstring password = LowerAscii(TrimControls(entry));
+  const std::wstring stored = section_.LoadText(kPasswordValue, L"");
+  if (stored.empty()) return password == initialPassword_;
+  return VerifyPassword(password, stored);
+}
+
+bool EditLock::Unlock() {
+  view_.DisableUnlock();
+  const std::wstring entry = PromptPassword(dialogs_, kUnlockCaption, kUnlockLine);
+  if (TrimControls(entry).empty()) return false;
+  if (!CheckPassword(entry)) {
+    dialogs_.ShowError(kWrongPassword);
+    return true;
+  }
+  editAllowed_ = 1;
+  view_.SetCaption(kEditCaption);
+  if (dialogs_.Confirm(kChangeQuestion)) ChangePassword();
+  return true;
+}
+
+void EditLock::ChangePassword() {
+  const std::wstring first = LowerAscii(PromptPassword(dialogs_, kChangeCaption, kNewLine));
+  if (TrimControls(first).empty()) {
+    dialogs_.ShowError(kNotConfirmed);
+    return;
+  }
+  // A blank repetition differs from the non-blank first entry, so one comparison refuses both.
+  const std::wstring repeated = LowerAscii(PromptPassword(dialogs_, kChangeCaption, kRepeatLine));
+  if (repeated != first) {
+    dialogs_.ShowError(kNotConfirmed);
+    return;
+  }
+  section_.StoreText(kPasswordValue, MakePasswordVerifier(TrimControls(first)));
+  dialogs_.ShowInformation(kRemembered);
+}
+
+bool EditLock::EditCheck() {
+  if (editAllowed_ == 1) return true;
+  dialogs_.ShowError(kEditNotAllowed);
+  return false;
+}
+
+}  // namespace kalvendo

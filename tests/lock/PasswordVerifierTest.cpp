@@ -1,0 +1,113 @@
+#include "lock/PasswordVerifier.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "lock/Pbkdf2.h"
+
+namespace kalvendo {
+namespace {
+
+// The published PBKDF2-HMAC-SHA256 vectors for password "password" and salt "salt", their
+// digests in base64 as a verifier line carries them.
+constexpr wchar_t kSalt[] = L"c2FsdA";
+constexpr wchar_t kDigest1[] = L"Eg+2z/z4syxD5yJSVsT4N6hlSMkszDVICAWYfLcL4Xs";
+constexpr wchar_t kDigest4096[] = L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o";
+// The same password and salt at the edges of the accepted iteration counts.
+constexpr wchar_t kDigest999[] = L"QSV0FGhF4zV6xELYlUbBGRBsv8JSfZAm9U9TZFN1b8c";
+constexpr wchar_t kDigest1000[] = L"YywoEuRtRgQQK6dhjp1tfS+BKPYma0oDJk0qBGC33LM";
+
+std::wstring Line(std::wstring_view iterations, std::wstring_view salt, std::wstring_view digest,
+                  std::wstring_view tag = L"pbkdf2-sha256") {
+  return L"$" + std::wstring(tag) + L"$i=" + std::wstring(iterations) + L"$" + std::wstring(salt) +
+         L"$" + std::wstring(digest);
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string Hex(const Pbkdf2Digest& digest) {
+  std::string hex;
+  for (const auto byte : digest) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    hex += pair;
+  }
+  return hex;
+}
+
+TEST(Pbkdf2Test, MatchesThePublishedVectors) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+      {4096, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"}};
+  for (const auto& [iterations, digest] : cases) {
+    EXPECT_EQ(Hex(DerivePbkdf2Sha256(Bytes("password"), Bytes("salt"), iterations)), digest)
+        << iterations << " iterations";
+  }
+}
+
+TEST(PasswordVerifierTest, PublishedVectorVerifiesOnlyItsPassword) {
+  const std::wstring line = Line(L"4096", kSalt, kDigest4096);
+  EXPECT_TRUE(VerifyPassword(L"password", line));
+  EXPECT_FALSE(VerifyPassword(L"Password", line));
+  EXPECT_FALSE(VerifyPassword(L"password ", line));
+  EXPECT_FALSE(VerifyPassword(L"", line));
+}
+
+TEST(PasswordVerifierTest, IterationCountsFromOneThousandAreAccepted) {
+  EXPECT_TRUE(VerifyPassword(L"password", Line(L"1000", kSalt, kDigest1000)));
+  EXPECT_FALSE(VerifyPassword(L"password", Line(L"999", kSalt, kDigest999)));
+  EXPECT_FALSE(VerifyPassword(L"password", Line(L"1", kSalt, kDigest1)));
+}
+
+TEST(PasswordVerifierTest, PasswordIsHashedAsUtf8) {
+  // PBKDF2-HMAC-SHA256 of the UTF-8 bytes of "sifra" with s-caron, salt "salt", 1000 iterations.
+  const std::wstring line = Line(L"1000", kSalt, L"avyHb9tyeQq7nrHnCd1dnjuWOuYkbhob06RdiWG6e/w");
+  EXPECT_TRUE(VerifyPassword(L"\u0161ifra", line));
+  EXPECT_FALSE(VerifyPassword(L"sifra", line));
+}
+
+TEST(PasswordVerifierTest, MalformedLinesVerifyNothing) {
+  const std::wstring good = Line(L"4096", kSalt, kDigest4096);
+  const std::wstring cases[] = {
+      Line(L"4096", kSalt, kDigest4096, L"pbkdf2-sha512"),
+      Line(L"4096", kSalt, kDigest4096, L"PBKDF2-SHA256"),
+      Line(L"4096", kSalt, kDigest4096, L"pbkdf2"), Line(L"999", kSalt, kDigest4096),
+      Line(L"10000001", kSalt, kDigest4096),
+      // 2^64 + 4096: a count that wraps around would come back as 4096 and verify.
+      Line(L"18446744073709555712", kSalt, kDigest4096), Line(L"04096", kSalt, kDigest4096),
+      Line(L"+4096", kSalt, kDigest4096), Line(L"", kSalt, kDigest4096),
+      L"$pbkdf2-sha256$4096$c2FsdA$" + std::wstring(kDigest4096), L"$pbkdf2-sha256$i=4096$c2FsdA",
+      L"$pbkdf2-sha256$i=4096$" + std::wstring(kDigest4096),
+      L"pbkdf2-sha256$i=4096$c2FsdA$" + std::wstring(kDigest4096), good.substr(1), good + L"$",
+      L" " + good, good + L" ", Line(L"4096", L"", kDigest4096),
+      Line(L"4096", L"c2FsdA==", kDigest4096), Line(L"4096", L"c2FsdB", kDigest4096),
+      Line(L"4096", kSalt, std::wstring(kDigest4096) + L"="),
+      Line(L"4096", kSalt, L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYEw"),    // its first 31 bytes
+      Line(L"4096", kSalt, L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0oA"),  // and a zero byte
+      L"", L"{|}~xyzabc8"};
+  ASSERT_TRUE(VerifyPassword(L"password", good));
+  for (const auto& line : cases) {
+    EXPECT_FALSE(VerifyPassword(L"password", line)) << testing::PrintToString(line);
+  }
+}
+
+TEST(PasswordVerifierTest, FreshVerifiersDifferAndBothVerify) {
+  const std::wstring password = L"kalvendo";
+  const std::wstring first = MakePasswordVerifier(password);
+  const std::wstring second = MakePasswordVerifier(password);
+  EXPECT_NE(first, second);
+  for (const auto& verifier : {first, second}) {
+    EXPECT_TRUE(VerifyPassword(password, verifier)) << testing::PrintToString(verifier);
+    EXPECT_EQ(verifier.find(password), std::wstring::npos);
+    // Tag, count, a 16-byte salt (22 characters) and a 32-byte digest (43 characters).
+    ASSERT_EQ(verifier.size(), 24u + 22u + 1u + 43u) << testing::PrintToString(verifier);
+    EXPECT_EQ(verifier.substr(0, 24), L"$pbkdf2-sha256$i=600000$");
+    EXPECT_EQ(verifier[24 + 22], L'$');
+  }
+  EXPECT_FALSE(VerifyPassword(L"kalvend0", first));
+}
+
+}  // namespace
+}  // namespace kalvendo
