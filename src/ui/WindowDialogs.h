@@ -8,6 +8,9 @@
 
 namespace kalvendo {
 
+// The application's title, the caption of its default error display.
+inline constexpr wchar_t kApplicationTitle[] = L"Kalvendo";
+
 // The program's message boxes and text prompts as its own modal dialogs, so every text is
 // exactly the program's whatever the system language. Each is centred on the screen and blocks
 // its owner until closed.
