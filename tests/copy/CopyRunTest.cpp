@@ -1,0 +1,271 @@
+#include "copy/CopyRun.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeProcedureView.h"
+#include "support/FakeRunIndicators.h"
+#include "win/Handles.h"
+
+namespace kalvendo {
+namespace {
+
+using test::CurrentFolder;
+using test::FakeDialogs;
+using test::FakeProcedureView;
+using test::FakeRunIndicators;
+using test::LastWriteTime;
+using test::ReadBytes;
+using test::Shown;
+using test::TempFolder;
+using test::WriteBytes;
+
+constexpr wchar_t kSourceMissing[] = L"Fajl koji zelite da kopirate ne postoji!";
+constexpr wchar_t kDestinationExists[] =
+    L"Fajl koji zelite da prepisete postoji. Kopiranje nije dozvoljeno!";
+constexpr wchar_t kFolderMissing[] =
+    L"Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!";
+constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
+
+const std::vector<std::wstring> kCopyStarts = {L"DisableCopy", L"StartAnimation",
+                                               L"SetStatusText Kopiranje fajla je u toku ...",
+                                               L"ProcessWaitingMessages"};
+
+std::vector<std::wstring> Then(std::vector<std::wstring> first,
+                               const std::vector<std::wstring>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+const std::vector<std::wstring> kFailedBeforeCopy = {L"StopAnimation", L"box", L"ClearStatusText",
+                                                     L"EnableCopy"};
+const std::vector<std::wstring> kSucceeded =
+    Then(kCopyStarts,
+         {L"StopAnimation", L"SetStatusText Kopiranje fajla je zavrseno", L"box", L"EnableCopy"});
+const std::vector<std::wstring> kFailed = Then(kCopyStarts, kFailedBeforeCopy);
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Opens a file the way another program would that shares it with nobody.
+UniqueHandle HoldWithoutSharing(const std::wstring& path) {
+  UniqueHandle file = OwnFileHandle(
+      ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_TRUE(file) << "cannot hold the file open";
+  return file;
+}
+
+class CopyRunTest : public testing::Test {
+ protected:
+  // A source in the test folder and a view that copies it to "copy.gdb" beside it, with both
+  // options off.
+  CopyRunTest() {
+    WriteBytes(source_, "new data");
+    view_.source = source_;
+    view_.destination = destination_;
+    view_.overwrite = false;
+    view_.createFolder = false;
+  }
+
+  void Run() { RunCopy(view_, indicators_, dialogs_); }
+
+  // The run ended at a check with this error, touching no indicator.
+  void ExpectRefused(const std::wstring& text) {
+    EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(text)});
+    EXPECT_TRUE(indicators_.calls.empty()) << testing::PrintToString(indicators_.calls);
+  }
+
+  // The run ended with the copy error and left the window ready for the next run.
+  void ExpectFailed(const std::vector<std::wstring>& calls) {
+    EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kCopyFailed)});
+    EXPECT_EQ(indicators_.calls, calls);
+    EXPECT_EQ(indicators_.statusText, L"");
+    EXPECT_TRUE(indicators_.copyEnabled);
+    EXPECT_FALSE(indicators_.animationRunning);
+  }
+
+  void ExpectSucceeded() {
+    EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
+    EXPECT_EQ(indicators_.calls, kSucceeded);
+    EXPECT_EQ(indicators_.statusText, L"Kopiranje fajla je zavrseno");
+    EXPECT_TRUE(indicators_.copyEnabled);
+    EXPECT_FALSE(indicators_.animationRunning);
+  }
+
+  TempFolder temp_;
+  const std::wstring source_ = temp_ / L"source.gdb";
+  const std::wstring destination_ = temp_ / L"copy.gdb";
+  FakeProcedureView view_;
+  FakeDialogs dialogs_;
+  FakeRunIndicators indicators_{&dialogs_};
+};
+
+TEST_F(CopyRunTest, CopiesIntoAnExistingFolder) {
+  indicators_.onWaitingMessages = [&] { EXPECT_FALSE(Exists(destination_)); };
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(destination_), "new data");
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, KeepsTheLastWriteTimeAndAttributesOfAReadOnlySource) {
+  {
+    const UniqueHandle file = OwnFileHandle(::CreateFileW(source_.c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                                          nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    const FILETIME longAgo{0x12345678, 0x01c00000};
+    ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &longAgo));
+  }
+  ASSERT_TRUE(::SetFileAttributesW(source_.c_str(), FILE_ATTRIBUTE_READONLY));
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(destination_), "new data");
+  EXPECT_EQ(LastWriteTime(destination_), LastWriteTime(source_));
+  EXPECT_EQ(LastWriteTime(destination_), 0x01c0000012345678u);
+  EXPECT_TRUE(::GetFileAttributesW(destination_.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, MissingSourceIsRefusedFirst) {
+  ASSERT_TRUE(::CreateDirectoryW((temp_ / L"folder").c_str(), nullptr));
+  view_.destination = temp_ / L"missing folder\\copy.gdb";
+  for (const auto& source : {temp_ / L"missing.gdb", temp_ / L"folder", temp_ / L"folder\\"}) {
+    SCOPED_TRACE(testing::PrintToString(source));
+    dialogs_.shown.clear();
+    view_.source = source;
+    Run();
+    ExpectRefused(kSourceMissing);
+  }
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"folder", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, ExistingDestinationWithOverwriteOffIsRefused) {
+  WriteBytes(destination_, "old data");
+  Run();
+  ExpectRefused(kDestinationExists);
+  EXPECT_EQ(ReadBytes(destination_), "old data");
+}
+
+TEST_F(CopyRunTest, ExistingDestinationIsRefusedBeforeItsFolderIsLookedAt) {
+  // A bare name has an empty folder part, which is never an existing folder.
+  CurrentFolder current(temp_.Path());
+  WriteBytes(destination_, "old data");
+  view_.destination = L"copy.gdb";
+  Run();
+  ExpectRefused(kDestinationExists);
+  EXPECT_EQ(ReadBytes(destination_), "old data");
+}
+
+TEST_F(CopyRunTest, OverwriteOnReplacesTheDestinationWithoutAQuestion) {
+  WriteBytes(destination_, "old data that was longer");
+  view_.overwrite = true;
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(destination_), "new data");
+}
+
+TEST_F(CopyRunTest, MissingFolderWithCreateFolderOffIsRefused) {
+  view_.destination = temp_ / L"a\\copy.gdb";
+  Run();
+  ExpectRefused(kFolderMissing);
+  EXPECT_FALSE(Exists(temp_ / L"a"));
+}
+
+TEST_F(CopyRunTest, CreatesTwoMissingFolderLevels) {
+  view_.destination = temp_ / L"a\\b\\copy.gdb";
+  view_.createFolder = true;
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(temp_ / L"a\\b\\copy.gdb"), "new data");
+  EXPECT_EQ(temp_.Names(temp_ / L"a\\b\\"), std::vector<std::wstring>{L"copy.gdb"});
+}
+
+TEST_F(CopyRunTest, DestinationWithoutFolderPart) {
+  CurrentFolder current(temp_.Path());
+  view_.destination = L"copy.gdb";
+
+  Run();
+  ExpectRefused(kFolderMissing);
+
+  dialogs_.shown.clear();
+  view_.createFolder = true;
+  Run();
+  ExpectFailed(kFailedBeforeCopy);
+  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+}
+
+TEST_F(CopyRunTest, RelativeDestinationWithALongMissingFirstFolderCreatesNothing) {
+  CurrentFolder current(temp_.Path());
+  view_.destination = L"abc\\def\\copy.gdb";
+  view_.createFolder = true;
+  Run();
+  ExpectFailed(kFailedBeforeCopy);
+  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+}
+
+TEST_F(CopyRunTest, DestinationThatIsAFolderFails) {
+  ASSERT_TRUE(::CreateDirectoryW(destination_.c_str(), nullptr));
+  Run();
+  ExpectFailed(kFailed);
+  EXPECT_TRUE(IsFolder(destination_));
+  EXPECT_TRUE(temp_.Names(destination_ + L"\\").empty());
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, NewProcedurePathsReportTheMissingSource) {
+  CurrentFolder current(temp_.Path());
+  view_.source = L"Fajl1 procedure 1";
+  view_.destination = L"Fajl2 procedure 1";
+  Run();
+  ExpectRefused(kSourceMissing);
+}
+
+TEST_F(CopyRunTest, DestinationHeldOpenStaysWholeAndNoTemporaryFileIsLeft) {
+  WriteBytes(destination_, "old data that must survive");
+  view_.overwrite = true;
+  {
+    const UniqueHandle held = HoldWithoutSharing(destination_);
+    Run();
+  }
+  ExpectFailed(kFailed);
+  EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
+  WriteBytes(destination_, "old data that must survive");
+  view_.overwrite = true;
+  {
+    const UniqueHandle held = HoldWithoutSharing(source_);
+    Run();
+  }
+  ExpectFailed(kFailed);
+  EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
+  indicators_.onWaitingMessages = [] { throw 42; };
+  Run();
+  ExpectFailed(kFailed);
+  EXPECT_FALSE(Exists(destination_));
+}
+
+TEST_F(CopyRunTest, CopyGoesWhereTheChecksLooked) {
+  // Input handled while the run lets waiting messages through may change the fields; the copy
+  // still goes to the destination that was checked.
+  indicators_.onWaitingMessages = [&] { view_.destination = temp_ / L"other.gdb"; };
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+}  // namespace
+}  // namespace kalvendo
