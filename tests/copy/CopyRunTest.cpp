@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"

@@ -33,6 +33,11 @@ void PrintTo(const Shown& shown, std::ostream* out) {
   *out << ")";
 }
 
+void FakeDialogs::Record(Shown box) {
+  shown.push_back(box);
+  if (onShow) onShow(box);
+}
+
 FakeDialogs& FakeDialogs::Type(std::wstring entry) {
   entries_.emplace_back(std::move(entry));
   return *this;
@@ -48,18 +53,16 @@ FakeDialogs& FakeDialogs::Answer(bool yes) {
   return *this;
 }
 
-void FakeDialogs::ShowError(const std::wstring& text) { shown.push_back(Shown::Error(text)); }
+void FakeDialogs::ShowError(const std::wstring& text) { Record(Shown::Error(text)); }
 
-void FakeDialogs::ShowInformation(const std::wstring& text) {
-  shown.push_back(Shown::Information(text));
-}
+void FakeDialogs::ShowInformation(const std::wstring& text) { Record(Shown::Information(text)); }
 
 void FakeDialogs::ShowApplicationError(const std::wstring& text) {
-  shown.push_back(Shown::ApplicationError(text));
+  Record(Shown::ApplicationError(text));
 }
 
 bool FakeDialogs::Confirm(const std::wstring& text) {
-  shown.push_back(Shown::Confirm(text));
+  Record(Shown::Confirm(text));
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected confirmation";
     return false;
@@ -71,7 +74,7 @@ bool FakeDialogs::Confirm(const std::wstring& text) {
 
 std::wstring FakeDialogs::Prompt(const std::wstring& caption, const std::wstring& promptLine,
                                  const std::wstring& defaultText, bool masked) {
-  shown.push_back(Shown::Prompt(caption, promptLine, defaultText, masked));
+  Record(Shown::Prompt(caption, promptLine, defaultText, masked));
   if (entries_.empty()) {
     ADD_FAILURE() << "unexpected prompt";
     return defaultText;

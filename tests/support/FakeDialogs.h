@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,8 +57,12 @@ class FakeDialogs : public Dialogs {
   void ShowApplicationError(const std::wstring& text) override;
 
   std::vector<Shown> shown;
+  // Called with every box and prompt as it is shown, before it is answered.
+  std::function<void(const Shown&)> onShow;
 
  private:
+  void Record(Shown shown);
+
   std::deque<std::optional<std::wstring>> entries_;
   std::deque<bool> answers_;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DialogWatcher.h"
+#include "support/DialogWatcher.h"
 
 namespace kalvendo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/DialogWatcher.h"
+#include "support/DialogWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@ namespace kalvendo::test {
 
 namespace {
 
-using UniqueFind = UniqueHandleOf<HANDLE, ::FindClose>;
-
 std::wstring TempRoot() {
   const DWORD size = ::GetTempPathW(0, nullptr);
   std::wstring root(size, L'\0');
@@ -23,9 +21,8 @@ std::wstring TempRoot() {
 template <typename Visit>
 void ForEachEntry(const std::wstring& folder, Visit&& visit) {
   WIN32_FIND_DATAW data;
-  const HANDLE first = ::FindFirstFileW((folder + L"*").c_str(), &data);
-  if (first == INVALID_HANDLE_VALUE) return;
-  const UniqueFind find(first);
+  const UniqueFind find = OwnFindHandle(::FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find) return;
   do {
     const std::wstring name = data.cFileName;
     if (name != L"." && name != L"..") visit(name, data.dwFileAttributes);
