@@ -1,38 +1,23 @@
 #include <windows.h>
 
-namespace {
+#include <commctrl.h>
 
-constexpr wchar_t kWindowClass[] = L"TfrmMain";
-
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    ::PostQuitMessage(0);
-    return 0;
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
+#include "Settings.h"
+#include "ui/Main.h"
+#include "ui/WindowDialogs.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  if (!::RegisterClassExW(&windowClass)) return 1;
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                     ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&classes);
 
-  HWND window = ::CreateWindowExW(0, kWindowClass, L"Kalvendo [copy mode]", WS_OVERLAPPEDWINDOW,
-                                  325, 146, 704, 237, nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
-  ::ShowWindow(window, showCommand);
+  kalvendo::WindowDialogs dialogs;
+  kalvendo::TfrmMain frmMain(kalvendo::kRegistryPath, kalvendo::kInitialPassword, dialogs);
+  if (!frmMain.Create(instance)) return 1;
+  dialogs.SetOwner(frmMain.Handle());
+  frmMain.Show(showCommand);
 
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
+  MSG message{};
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) frmMain.Dispatch(message);
   return static_cast<int>(message.wParam);
 }

@@ -1,0 +1,159 @@
+#include "ui/AnimatedImage.h"
+
+#include <timeapi.h>
+
+#include <algorithm>
+
+#include "ui/Bitmaps.h"
+#include "ui/Pictures.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"KalvendoAnimatedImage";
+
+double Milliseconds(LONGLONG ticks, LONGLONG frequency) {
+  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency);
+}
+
+}  // namespace
+
+AnimatedImage::~AnimatedImage() {
+  Stop();
+  if (canvasDc_ && canvasDcDefault_) ::SelectObject(canvasDc_.get(), canvasDcDefault_);
+}
+
+void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize) {
+  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  if (!::GetClassInfoExW(instance, kClassName, &windowClass)) {
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kClassName;
+    ::RegisterClassExW(&windowClass);
+  }
+
+  frameSize_ = frameSize;
+  frameCount_ = kHorseFrames;
+  strip_ = MakeBitmap(RenderHorseStrip(frameSize));
+  const WindowDc screen(nullptr);
+  canvasDc_.reset(::CreateCompatibleDC(screen.Get()));
+  canvas_.reset(::CreateCompatibleBitmap(screen.Get(), frameSize, frameSize));
+  canvasDcDefault_ = ::SelectObject(canvasDc_.get(), canvas_.get());
+
+  stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD, bounds.left, bounds.top,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+}
+
+LRESULT CALLBACK AnimatedImage::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<AnimatedImage*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = ::BeginPaint(window, &paint);
+      if (self) {
+        const std::lock_guard guard(self->lock_);
+        self->DrawFrame(dc);
+      }
+      ::EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void AnimatedImage::DrawFrame(HDC dc) {
+  RECT client;
+  ::GetClientRect(window_, &client);
+  const RECT frame{0, 0, frameSize_, frameSize_};
+  ::FillRect(canvasDc_.get(), &frame, ::GetSysColorBrush(COLOR_BTNFACE));
+  BlendBitmap(canvasDc_.get(), strip_.get(), frame_ * frameSize_, frameSize_, frameSize_, 0, 0);
+  ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+  ::BitBlt(dc, 0, 0, std::min<int>(client.right, frameSize_),
+           std::min<int>(client.bottom, frameSize_), canvasDc_.get(), 0, 0, SRCCOPY);
+}
+
+int AnimatedImage::Frame() const {
+  const std::lock_guard guard(lock_);
+  return frame_;
+}
+
+void AnimatedImage::Start() {
+  if (Active()) return;
+  framesDrawn_ = 0;
+  longestGap_ = 0;
+  ::ResetEvent(stopEvent_.get());
+  ::ShowWindow(window_, SW_SHOWNA);
+  ::UpdateWindow(window_);
+  thread_ = std::thread([this] { RunTimer(); });
+}
+
+void AnimatedImage::Stop() {
+  if (Active()) {
+    ::SetEvent(stopEvent_.get());
+    thread_.join();
+  }
+  if (!::IsWindow(window_)) return;
+  ::ShowWindow(window_, SW_HIDE);
+  if (!stoppedOnce_) {
+    stoppedOnce_ = true;
+    ::SetWindowPos(window_, nullptr, 0, 0, frameSize_, frameSize_,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void AnimatedImage::RunTimer() {
+  // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs.
+  ::timeBeginPeriod(1);
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER now;
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&now);
+  const LONGLONG interval = frequency.QuadPart * kFrameInterval / 1000;
+  LONGLONG due = now.QuadPart + interval;
+  LONGLONG lastDrawn = 0;
+  for (;;) {
+    ::QueryPerformanceCounter(&now);
+    const double wait =
+        due > now.QuadPart ? Milliseconds(due - now.QuadPart, frequency.QuadPart) : 0.0;
+    if (::WaitForSingleObject(stopEvent_.get(), static_cast<DWORD>(wait + 0.5)) == WAIT_OBJECT_0) {
+      break;
+    }
+    {
+      const std::lock_guard guard(lock_);
+      frame_ = (frame_ + 1) % frameCount_;
+      const WindowDc dc(window_);
+      if (dc.Get()) DrawFrame(dc.Get());
+    }
+    ::QueryPerformanceCounter(&now);
+    if (lastDrawn != 0) {
+      const double gap = Milliseconds(now.QuadPart - lastDrawn, frequency.QuadPart);
+      if (gap > longestGap_) longestGap_ = gap;
+    }
+    lastDrawn = now.QuadPart;
+    ++framesDrawn_;
+    // Keeps to the 16 ms grid; after a stall it starts a fresh grid rather than racing to
+    // catch up.
+    due += interval;
+    if (now.QuadPart > due) due = now.QuadPart + interval;
+  }
+  ::timeEndPeriod(1);
+}
+
+}  // namespace kalvendo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "win/Handles.h"
+
+namespace kalvendo {
+
+// The copy animation: a strip of frames shown one at a time. While active, a timer on a thread
+// of its own steps to the next frame every 16 ms and draws it straight into the window, so it
+// keeps moving while the user-interface thread is blocked in a copy. The frame step and every
+// drawing, the user-interface thread's painting included, happen under one lock.
+class AnimatedImage {
+ public:
+  static constexpr DWORD kFrameInterval = 16;  // milliseconds
+
+  AnimatedImage() = default;
+  ~AnimatedImage();
+  AnimatedImage(const AnimatedImage&) = delete;
+  AnimatedImage& operator=(const AnimatedImage&) = delete;
+
+  // Hidden and stopped. `bounds` is the designed box, used until the animation first stops;
+  // from then on the control has one frame's size.
+  void Create(HWND parent, int id, const RECT& bounds, int frameSize);
+  HWND Handle() const noexcept { return window_; }
+
+  // Shows the control and starts the timer thread.
+  void Start();
+  // Stops the timer thread and hides the control.
+  void Stop();
+  bool Active() const noexcept { return thread_.joinable(); }
+
+  int Frame() const;
+  // Frames drawn by the timer since the last start, and the longest time between two of them.
+  std::uint64_t FramesDrawn() const noexcept { return framesDrawn_; }
+  double LongestGapMilliseconds() const noexcept { return longestGap_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void RunTimer();
+  // Draws the current frame; the caller holds the lock.
+  void DrawFrame(HDC dc);
+
+  HWND window_ = nullptr;
+  int frameSize_ = 0;
+  int frameCount_ = 0;
+  bool stoppedOnce_ = false;
+
+  mutable std::mutex lock_;
+  int frame_ = 0;
+  UniqueBitmap strip_;
+  UniqueDc canvasDc_;
+  UniqueBitmap canvas_;
+  HGDIOBJ canvasDcDefault_ = nullptr;
+
+  std::thread thread_;
+  UniqueHandle stopEvent_;
+  std::atomic<std::uint64_t> framesDrawn_{0};
+  std::atomic<double> longestGap_{0};
+};
+
+}  // namespace kalvendo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "ui/Pictures.h"
+#include "win/Handles.h"
+
+namespace kalvendo {
+
+// A flat button showing a picture (and optionally a caption to its right), in the manner of a
+// classic toolbar: no frame until the pointer is over it, sunken while pressed. It never takes
+// the keyboard focus. A click sends WM_COMMAND with BN_CLICKED to the parent, as a push button
+// does; a disabled button takes no clicks.
+class FlatButton {
+ public:
+  struct Look {
+    ButtonPicture picture;
+    // The picture shown while disabled; without one the picture is drawn embossed in grey.
+    std::optional<ButtonPicture> disabledPicture;
+    std::wstring caption;
+  };
+
+  FlatButton() = default;
+  FlatButton(const FlatButton&) = delete;
+  FlatButton& operator=(const FlatButton&) = delete;
+
+  // `pictureSize` is the picture's side in pixels at the screen's scale.
+  void Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
+              HFONT font);
+
+  HWND Handle() const noexcept { return window_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc) const;
+  void Click() const;
+
+  HWND window_ = nullptr;
+  std::wstring caption_;
+  HFONT font_ = nullptr;
+  int pictureSize_ = 0;
+  UniqueBitmap picture_;
+  UniqueBitmap disabledPicture_;  // the disabled picture, or the light part of the emboss
+  UniqueBitmap disabledShadow_;   // the dark part of the emboss, when there is no own picture
+  bool hot_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace kalvendo

@@ -1,0 +1,124 @@
+#include "ui/FormPlacement.h"
+
+#include "catalogue/WholeNumber.h"
+#include "win/Handles.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr wchar_t kFormVersion[] = L"FormVersion";
+constexpr wchar_t kFlags[] = L"Flags";
+constexpr wchar_t kShowCmd[] = L"ShowCmd";
+constexpr wchar_t kPixelsPerInch[] = L"PixelsPerInch";
+constexpr wchar_t kMinMaxPos[] = L"MinMaxPos";
+constexpr wchar_t kNormPos[] = L"NormPos";
+constexpr wchar_t kVisible[] = L"Visible";
+
+int ScreenPixelsPerInch() {
+  const WindowDc screen(nullptr);
+  return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
+// The name of a position text kept for the current screen size: "NormPos(1920x1080)".
+std::wstring ScreenName(const wchar_t* name) {
+  return name + (L"(" + std::to_wstring(::GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+                 std::to_wstring(::GetSystemMetrics(SM_CYSCREEN)) + L")");
+}
+
+std::wstring LoadPositionText(const SectionReader& reader, const wchar_t* name) {
+  return reader.LoadText(ScreenName(name), reader.LoadText(name, L""));
+}
+
+void StorePositionText(const SectionWriter& writer, const wchar_t* name,
+                       const std::array<int, 4>& numbers) {
+  const std::wstring text = PositionsText(numbers);
+  writer.StoreText(ScreenName(name), text);
+  writer.StoreText(name, text);
+}
+
+}  // namespace
+
+std::array<int, 4> ParsePositions(std::wstring_view text, const std::array<int, 4>& defaults) {
+  std::array<int, 4> numbers = defaults;
+  std::size_t word = 0;
+  std::size_t at = 0;
+  while (word < numbers.size()) {
+    while (at < text.size() && (text[at] == L',' || text[at] == L' ')) ++at;
+    if (at == text.size()) break;
+    const std::size_t end = text.find_first_of(L", ", at);
+    const auto number = ParseWholeNumber(text.substr(at, end - at));
+    if (number) numbers[word] = *number;
+    ++word;
+    at = end == std::wstring_view::npos ? text.size() : end;
+  }
+  return numbers;
+}
+
+std::wstring PositionsText(const std::array<int, 4>& numbers) {
+  return std::to_wstring(numbers[0]) + L"," + std::to_wstring(numbers[1]) + L"," +
+         std::to_wstring(numbers[2]) + L"," + std::to_wstring(numbers[3]);
+}
+
+std::optional<int> FormPlacement::Restore() {
+  const SectionReader reader = section_.OpenForReading();
+  if (reader.LoadNumber(kFormVersion, 0) < 0) return std::nullopt;
+
+  const std::wstring minMax = LoadPositionText(reader, kMinMaxPos);
+  const std::wstring normal = LoadPositionText(reader, kNormPos);
+  const int pixelsPerInch = ScreenPixelsPerInch();
+  if ((!minMax.empty() || !normal.empty()) &&
+      reader.LoadNumber(kPixelsPerInch, pixelsPerInch) == pixelsPerInch) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    ::GetWindowPlacement(window_, &placement);
+    placement.flags =
+        static_cast<UINT>(reader.LoadNumber(kFlags, static_cast<int>(placement.flags)));
+    const auto positions = ParsePositions(minMax, {0, 0, 0, 0});
+    placement.ptMinPosition = {positions[0], positions[1]};
+    placement.ptMaxPosition = {positions[2], positions[3]};
+    const RECT& current = placement.rcNormalPosition;
+    const auto edges =
+        ParsePositions(normal, {current.left, current.top, current.right, current.bottom});
+    if (edges[0] < edges[2]) {
+      placement.rcNormalPosition = {edges[0], edges[1], edges[2], edges[3]};
+      // The window is not shown yet; showing it is the caller's part.
+      placement.showCmd = SW_HIDE;
+      ::SetWindowPlacement(window_, &placement);
+    }
+  }
+
+  switch (reader.LoadNumber(kShowCmd, SW_SHOWNORMAL)) {
+    case SW_SHOWMAXIMIZED:
+      return SW_SHOWMAXIMIZED;
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+      return SW_SHOWMINIMIZED;
+    default:
+      return SW_SHOWNORMAL;
+  }
+}
+
+void FormPlacement::Save(bool destroying) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ::GetWindowPlacement(window_, &placement);
+  const int showCmd = ::IsIconic(window_)   ? SW_SHOWMINIMIZED
+                      : ::IsZoomed(window_) ? SW_SHOWMAXIMIZED
+                                            : SW_SHOWNORMAL;
+  const RECT& normal = placement.rcNormalPosition;
+
+  const SectionWriter writer = section_.OpenForWriting();
+  writer.StoreNumber(kFormVersion, 0);
+  writer.StoreNumber(kFlags, static_cast<int>(placement.flags));
+  writer.StoreNumber(kShowCmd, showCmd);
+  writer.StoreNumber(kPixelsPerInch, ScreenPixelsPerInch());
+  StorePositionText(writer, kMinMaxPos,
+                    {placement.ptMinPosition.x, placement.ptMinPosition.y,
+                     placement.ptMaxPosition.x, placement.ptMaxPosition.y});
+  StorePositionText(writer, kNormPos, {normal.left, normal.top, normal.right, normal.bottom});
+  writer.StoreText(kVisible, destroying ? L"1" : L"0");
+}
+
+}  // namespace kalvendo

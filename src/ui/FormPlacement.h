@@ -1,0 +1,43 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/SettingsSection.h"
+
+namespace kalvendo {
+
+// Four numbers of a stored position text, separated by commas or blanks. A missing or malformed
+// number takes the default at its place.
+std::array<int, 4> ParsePositions(std::wstring_view text, const std::array<int, 4>& defaults);
+
+// "%d,%d,%d,%d".
+std::wstring PositionsText(const std::array<int, 4>& numbers);
+
+// Keeps the window's position and shown state in the settings section, under the values
+// "FormVersion", "Flags", "ShowCmd", "PixelsPerInch", "MinMaxPos", "NormPos" and "Visible"; the
+// two position texts are also kept under their name followed by the screen size, "(%dx%d)",
+// which reading prefers. Each restore and each save opens the section once.
+class FormPlacement {
+ public:
+  FormPlacement(const SettingsSection& section, HWND window) : section_(section), window_(window) {}
+
+  // Brings back the stored position (unless it was saved at another pixels-per-inch setting)
+  // and answers the show command for the stored shown state; nothing when no placement is
+  // stored. Store errors propagate.
+  std::optional<int> Restore();
+
+  // Writes the placement; `destroying` tells that the window is being destroyed without having
+  // been closed. Store errors propagate.
+  void Save(bool destroying);
+
+ private:
+  const SettingsSection& section_;
+  HWND window_;
+};
+
+}  // namespace kalvendo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalvendo {
+
+// The text rules of a path field. A field shows a path with a blank in double quotes; the path
+// the program reads back is the shown text itself when a file of that name exists, otherwise
+// its first word with the quotes removed.
+
+// The text a field shows for `path`: wrapped in double quotes when it holds a blank and does not
+// already begin with a double quote.
+std::wstring ShownPathText(std::wstring_view path);
+
+// The first word of a text: leading characters of code 32 or less skipped, up to the first such
+// character outside double quotes, the double quotes removed.
+std::wstring FirstWord(std::wstring_view text);
+
+// The bare path behind a shown text.
+std::wstring BarePath(std::wstring_view shownText);
+
+// Whether the part of `path` that a field checks (the whole path when a file of that name
+// exists, otherwise its first word) is non-empty and free of < > " [ ] and |.
+bool IsValidFileName(std::wstring_view path);
+
+}  // namespace kalvendo

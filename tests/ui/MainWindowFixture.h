@@ -1,0 +1,73 @@
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/FakeDialogs.h"
+#include "support/ScratchKey.h"
+#include "ui/Main.h"
+
+namespace kalvendo::test {
+
+inline constexpr wchar_t kTestInitialPassword[] = L"kalvendo";
+
+// The real main window on the test's thread, over a scratch registry key, with scripted
+// dialogs. Closing it posts the quit message that ends a program; the fixture takes it away
+// again so that later modal loops in the same test run are not ended by it.
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override { Open(); }
+  void TearDown() override { Destroy(); }
+
+  void Open() {
+    form_.emplace(key_.Path(), kTestInitialPassword, dialogs_);
+    ASSERT_TRUE(form_->Create(::GetModuleHandleW(nullptr)));
+    form_->Show(SW_SHOWNORMAL);
+  }
+
+  void Destroy() {
+    form_.reset();
+    DropQuit();
+  }
+
+  // Closes the window as the Close button does.
+  void CloseWindow() {
+    ::SendMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+    form_.reset();
+    DropQuit();
+  }
+
+  static void DropQuit() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+
+  HWND Control(const wchar_t* name) const { return form_->Control(name); }
+  bool Enabled(const wchar_t* name) const { return ::IsWindowEnabled(Control(name)) != FALSE; }
+
+  static std::wstring TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  // The control's rectangle in its parent's client area.
+  static RECT ClientRectOf(HWND control) {
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  }
+
+  ScratchKey key_;
+  FakeDialogs dialogs_;
+  std::optional<TfrmMain> form_;
+};
+
+}  // namespace kalvendo::test

@@ -1,0 +1,176 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "MainWindowFixture.h"
+#include "catalogue/ProcedureCatalogue.h"
+#include "support/TempFolder.h"
+#include "win/Error.h"
+
+namespace kalvendo::test {
+namespace {
+
+struct ControlState {
+  const wchar_t* name;
+  const wchar_t* windowClass;
+  int left, top, width, height;
+  const wchar_t* text;
+  bool enabled;
+  bool visible;
+};
+
+TEST_F(MainWindowTest, FirstRunShowsEveryControlAsDesigned) {
+  RECT window;
+  ::GetWindowRect(form_->Handle(), &window);
+  EXPECT_EQ(window.left, 325);
+  EXPECT_EQ(window.top, 146);
+  EXPECT_EQ(window.right - window.left, 704);
+  EXPECT_EQ(window.bottom - window.top, 237);
+  EXPECT_EQ(TextOf(form_->Handle()), L"Kalvendo [copy mode]");
+
+  // clang-format off
+  const ControlState controls[] = {
+    {L"lblProcedura",           L"Static",                16,  24,  52, 13, L"Procedura:",                          true,  true},
+    {L"cobProcedura",           L"ComboBox",              72,  15, 441, 28, kPlaceholderLine,                       true,  true},
+    {L"lblFajl",                L"Static",                16,  51,  22, 13, L"Fajl :",                              true,  true},
+    {L"fneFajl",                L"Edit",                  16,  67, 665, 21, L"",                                    false, true},
+    {L"Label1",                 L"Static",                16, 105,  50, 13, L"Kopirati u :",                        true,  true},
+    {L"fneKopiratiU",           L"Edit",                  16, 121, 665, 21, L"",                                    false, true},
+    {L"chkPrepisiAkoPostoji",   L"Button",                16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       false, true},
+    {L"chkKreirajDirektorijum", L"Button",               264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", false, true},
+    {L"sbZapamti",              L"KalvendoFlatButton",   521,  16,  27, 25, L"",                                    false, true},
+    {L"sbNova",                 L"KalvendoFlatButton",   553,  16,  27, 25, L"",                                    true,  true},
+    {L"sbIzmena",               L"KalvendoFlatButton",   581,  16,  27, 25, L"",                                    false, true},
+    {L"sbUnLock",               L"KalvendoFlatButton",   617,  16,  27, 25, L"",                                    true,  true},
+    {L"sbClose",                L"KalvendoFlatButton",   655,  15,  27, 26, L"",                                    true,  true},
+    {L"sbCopy",                 L"KalvendoFlatButton",   592, 151,  88, 26, L"Kopiraj",                             false, true},
+    {L"anmKopiranje",           L"KalvendoAnimatedImage", 331, 91,  32, 31, L"",                                    true,  false},
+  };
+  // clang-format on
+  for (const auto& expected : controls) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(expected.name)));
+    const HWND control = Control(expected.name);
+    ASSERT_NE(control, nullptr);
+    std::wstring windowClass(64, L'\0');
+    windowClass.resize(static_cast<std::size_t>(
+        ::GetClassNameW(control, windowClass.data(), static_cast<int>(windowClass.size()))));
+    EXPECT_EQ(windowClass, expected.windowClass);
+    const RECT rect = ClientRectOf(control);
+    EXPECT_EQ(rect.left, expected.left);
+    EXPECT_EQ(rect.top, expected.top);
+    EXPECT_EQ(rect.right - rect.left, expected.width);
+    EXPECT_EQ(rect.bottom - rect.top, expected.height);
+    EXPECT_EQ(TextOf(control), expected.text);
+    EXPECT_EQ(::IsWindowEnabled(control) != FALSE, expected.enabled);
+    EXPECT_EQ(::IsWindowVisible(control) != FALSE, expected.visible);
+  }
+
+  EXPECT_EQ(::SendMessageW(Control(L"cobProcedura"), CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(form_->SelectedPosition(), 0);
+  EXPECT_TRUE(form_->Overwrite());
+  EXPECT_TRUE(form_->CreateFolder());
+  EXPECT_EQ(form_->StatusText(), L"");
+  EXPECT_EQ(::GetFocus(), Control(L"cobProcedura"));
+  EXPECT_EQ(form_->EditAllowed(), 0);
+  EXPECT_EQ(form_->ProcedureCount(), 0);
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(MainWindowTest, OnlyTheStatusBarFollowsTheWindowsEdges) {
+  const HWND window = form_->Handle();
+  ::SetWindowPos(window, nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client;
+  ::GetClientRect(window, &client);
+  const RECT status = ClientRectOf(Control(L"sbMain"));
+  EXPECT_EQ(status.left, 0);
+  EXPECT_EQ(status.right, client.right);
+  EXPECT_EQ(status.bottom, client.bottom);
+  const RECT copy = ClientRectOf(Control(L"sbCopy"));
+  EXPECT_EQ(copy.left, 592);
+  EXPECT_EQ(copy.top, 151);
+  const RECT field = ClientRectOf(Control(L"fneFajl"));
+  EXPECT_EQ(field.right - field.left, 665);
+}
+
+TEST_F(MainWindowTest, TabMovesThroughTheUsableFieldsInOrder) {
+  // With everything usable the focus goes source, selector, destination, then the two boxes.
+  for (const wchar_t* name :
+       {L"fneFajl", L"fneKopiratiU", L"chkPrepisiAkoPostoji", L"chkKreirajDirektorijum"}) {
+    ::EnableWindow(Control(name), TRUE);
+  }
+  const wchar_t* order[] = {L"fneFajl",
+                            L"cobProcedura",
+                            L"fneKopiratiU",
+                            L"chkPrepisiAkoPostoji",
+                            L"chkKreirajDirektorijum",
+                            L"fneFajl"};
+  HWND focus = Control(order[0]);
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    focus = ::GetNextDlgTabItem(form_->Handle(), focus, FALSE);
+    EXPECT_EQ(focus, Control(order[i])) << testing::PrintToString(std::wstring(order[i]));
+  }
+}
+
+struct PathCase {
+  const wchar_t* path;
+  const wchar_t* shown;  // null when the path is refused
+  const wchar_t* read;
+};
+
+TEST_F(MainWindowTest, PathFieldsQuoteRefuseAndReadBackBarePaths) {
+  const std::wstring longPath = L"C:\\" + std::wstring(300, L'd') + L"\\baza.gdb";
+  const PathCase cases[] = {
+      {L"C:\\baze\\a.gdb", L"C:\\baze\\a.gdb", L"C:\\baze\\a.gdb"},
+      {L"C:\\moje baze\\a.gdb", L"\"C:\\moje baze\\a.gdb\"", L"C:\\moje baze\\a.gdb"},
+      {L"Fajl2 procedure 7", L"\"Fajl2 procedure 7\"", L"Fajl2 procedure 7"},
+      {L"C:\\a b|c", L"\"C:\\a b|c\"", L"C:\\a b|c"},
+      {L"", L"", L""},
+      {longPath.c_str(), longPath.c_str(), longPath.c_str()},
+      {L"a|b", nullptr, nullptr},
+      {L"C:\\baze\\<a>.gdb", nullptr, nullptr},
+      {L"   ", nullptr, nullptr},
+  };
+  const HWND field = Control(L"fneKopiratiU");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+    form_->SetDestinationPath(L"C:\\before.gdb");
+    if (c.shown) {
+      form_->SetDestinationPath(c.path);
+      EXPECT_EQ(TextOf(field), c.shown);
+      EXPECT_EQ(form_->DestinationPath(), c.read);
+    } else {
+      try {
+        form_->SetDestinationPath(c.path);
+        ADD_FAILURE() << "accepted";
+      } catch (const Error& error) {
+        EXPECT_EQ(error.Text(), L"Invalid file name - " + std::wstring(c.path));
+      }
+      EXPECT_EQ(TextOf(field), L"C:\\before.gdb");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, PathFieldTextCannotBeTypedPastedOrCut) {
+  const HWND field = Control(L"fneFajl");
+  form_->SetSourcePath(L"C:\\a.gdb");
+  ::EnableWindow(field, TRUE);
+  ::SendMessageW(field, EM_SETSEL, 0, -1);
+  ::SendMessageW(field, WM_CHAR, L'x', 0);
+  ::SendMessageW(field, WM_CUT, 0, 0);
+  ::SendMessageW(field, WM_CLEAR, 0, 0);
+  ::SendMessageW(field, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(field), L"C:\\a.gdb");
+}
+
+TEST_F(MainWindowTest, BoxesRaiseTheirChangeEventOnlyWhenTheirStateChanges) {
+  // The change event lights up Save once the unlock attempt is used.
+  ::EnableWindow(Control(L"sbUnLock"), FALSE);
+  form_->SetOverwrite(true);
+  EXPECT_FALSE(Enabled(L"sbZapamti"));
+  form_->SetCreateFolder(false);
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+  EXPECT_FALSE(form_->CreateFolder());
+}
+
+}  // namespace
+}  // namespace kalvendo::test

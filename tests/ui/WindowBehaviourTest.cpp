@@ -1,0 +1,367 @@
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "MainWindowFixture.h"
+#include "support/DialogWatcher.h"
+#include "support/TempFolder.h"
+#include "win/Handles.h"
+
+namespace kalvendo::test {
+namespace {
+
+constexpr wchar_t kEditNotAllowed[] = L"Izmena procedura nije dozvoljena. Unesite lozinku!";
+
+class WindowBehaviourTest : public MainWindowTest {
+ public:
+  void StoreProcedure(int n, const std::wstring& name, const std::wstring& source,
+                      const std::wstring& destination, bool overwrite, bool createFolder) {
+    const auto suffix = std::to_wstring(n);
+    key_.SetText(L"Procedura" + suffix, name);
+    key_.SetText(L"IzFajl" + suffix, source);
+    key_.SetText(L"UFajl" + suffix, destination);
+    key_.SetText(L"PrepisiAkoPostoji" + suffix, overwrite ? L"1" : L"0");
+    key_.SetText(L"KreirajDirektorijum" + suffix, createFolder ? L"1" : L"0");
+    const int count = key_.Has(L"BrojProcedura") ? std::stoi(key_.GetText(L"BrojProcedura")) : 0;
+    key_.SetText(L"BrojProcedura", std::to_wstring(std::max(n, count)));
+  }
+
+  // Stored procedures are listed when the window is shown: a fresh window lists them.
+  void Reopen() {
+    Destroy();
+    Open();
+  }
+
+  // Chooses a line of the selector as the user does: the list opens and closes on it.
+  void CloseUp(int position) {
+    const HWND selector = Control(L"cobProcedura");
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
+    ::SendMessageW(selector, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+
+  void Click(const wchar_t* name) { ::SendMessageW(Control(name), BM_CLICK, 0, 0); }
+
+  void UnlockWith(const std::wstring& entry) {
+    dialogs_.Type(entry).Answer(false);
+    Click(L"sbUnLock");
+  }
+
+  std::wstring ShownText(const wchar_t* name) const { return TextOf(Control(name)); }
+};
+
+// The usable state of the controls the behaviour decides about.
+struct Usable {
+  bool copy, rename, source, destination, overwrite, createFolder, save, add, unlock, close;
+  friend bool operator==(const Usable&, const Usable&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Usable& u) {
+    return out << "Copy " << u.copy << " Rename " << u.rename << " paths " << u.source
+               << u.destination << " boxes " << u.overwrite << u.createFolder << " Save " << u.save
+               << " New " << u.add << " Unlock " << u.unlock << " Close " << u.close;
+  }
+};
+
+struct Situation {
+  const char* name;
+  std::function<void(WindowBehaviourTest&)> reach;
+  Usable expected;
+};
+
+class EnabledStatesTest : public WindowBehaviourTest,
+                          public testing::WithParamInterface<Situation> {
+ protected:
+  Usable Read() const {
+    return {Enabled(L"sbCopy"),
+            Enabled(L"sbIzmena"),
+            Enabled(L"fneFajl"),
+            Enabled(L"fneKopiratiU"),
+            Enabled(L"chkPrepisiAkoPostoji"),
+            Enabled(L"chkKreirajDirektorijum"),
+            Enabled(L"sbZapamti"),
+            Enabled(L"sbNova"),
+            Enabled(L"sbUnLock"),
+            Enabled(L"sbClose")};
+  }
+
+  TempFolder folder_;
+};
+
+TEST_P(EnabledStatesTest, FollowTheModeAndTheSelection) {
+  // Procedure 1 keeps the options the boxes show at start, so only a change of mode or the
+  // placeholder changes the boxes.
+  WriteBytes(folder_ / L"izvor.gdb", "baza");
+  StoreProcedure(1, L"Prva", folder_ / L"izvor.gdb", folder_ / L"kopija.gdb", true, true);
+  Reopen();
+  GetParam().reach(*this);
+  EXPECT_EQ(Read(), GetParam().expected);
+}
+
+// clang-format off
+const Situation kSituations[] = {
+  //                                                                                   Copy   Rename src    dst    over   folder Save   New   Unlock Close
+  {"Start",                       [](WindowBehaviourTest&) {},                         {false, false, false, false, false, false, false, true, true,  true}},
+  {"CopyModeProcedure",           [](WindowBehaviourTest& t) { t.CloseUp(1); },        {true,  true,  false, false, false, false, false, true, true,  true}},
+  {"CopyModePlaceholder",         [](WindowBehaviourTest& t) { t.CloseUp(0); },        {false, false, false, false, false, false, false, true, true,  true}},
+  {"EditModeProcedure",           [](WindowBehaviourTest& t) { t.UnlockWith(L"kalvendo"); t.CloseUp(1); },
+                                                                                       {true,  true,  true,  true,  true,  true,  true,  true, false, true}},
+  {"EditModePlaceholder",         [](WindowBehaviourTest& t) { t.UnlockWith(L"kalvendo"); t.CloseUp(0); },
+                                                                                       {false, false, false, false, true,  true,  true,  true, false, true}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Situations, EnabledStatesTest, testing::ValuesIn(kSituations),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
+  TempFolder folder;
+  WriteBytes(folder / L"izvor.gdb", "baza");
+  StoreProcedure(1, L"Prva", folder / L"izvor.gdb", folder / L"kopija.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  std::vector<bool> atTheEnd;
+  // The outcome's box opens while the run still holds Copy disabled.
+  dialogs_.onShow = [&](const Shown&) {
+    for (const wchar_t* name : {L"sbCopy", L"sbIzmena", L"fneFajl", L"chkPrepisiAkoPostoji",
+                                L"sbZapamti", L"sbNova", L"sbUnLock", L"sbClose"}) {
+      atTheEnd.push_back(Enabled(name));
+    }
+  };
+  Click(L"sbCopy");
+  EXPECT_EQ(atTheEnd, (std::vector<bool>{false, true, false, false, false, true, true, true}));
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
+  EXPECT_TRUE(Enabled(L"sbCopy"));
+  EXPECT_EQ(form_->StatusText(), L"Kopiranje fajla je zavrseno");
+  EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "baza");
+}
+
+TEST_F(WindowBehaviourTest, AnimationKeepsMovingWhileTheCopyBlocksTheWindow) {
+  TempFolder folder;
+  {
+    const UniqueHandle file(
+        OwnFileHandle(::CreateFileW((folder / L"velika.gdb").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    ASSERT_TRUE(file);
+    LARGE_INTEGER size{};
+    size.QuadPart = 256ll << 20;
+    ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(file.get()));
+  }
+  StoreProcedure(1, L"Velika", folder / L"velika.gdb", folder / L"kopija.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  std::uint64_t framesAtTheEnd = 0;
+  bool animationShown = true;
+  dialogs_.onShow = [&](const Shown&) {
+    framesAtTheEnd = form_->Animation().FramesDrawn();
+    animationShown = ::IsWindowVisible(Control(L"anmKopiranje")) != FALSE;
+  };
+  Click(L"sbCopy");
+  ASSERT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
+  // The run held the window's thread from start to end; only the timer thread drew frames.
+  EXPECT_GE(framesAtTheEnd, 10u);
+  EXPECT_FALSE(animationShown);
+  const RECT box = ClientRectOf(Control(L"anmKopiranje"));
+  EXPECT_EQ(box.bottom - box.top, 32);  // one frame's size once it has stopped
+}
+
+TEST_F(WindowBehaviourTest, NewAtStartShowsTheEditCheckError) {
+  Click(L"sbNova");
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kEditNotAllowed)});
+  EXPECT_EQ(form_->ProcedureCount(), 0);
+  EXPECT_FALSE(key_.Has(L"BrojProcedura"));
+}
+
+TEST_F(WindowBehaviourTest, RenameInCopyModeShowsTheEditCheckError) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
+  Click(L"sbIzmena");
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kEditNotAllowed)});
+  EXPECT_EQ(key_.GetText(L"Procedura1"), L"Prva");
+}
+
+TEST_F(WindowBehaviourTest, NewInEditModeAddsTheProcedureAndShowsIt) {
+  UnlockWith(L"kalvendo");
+  dialogs_.Type(L"Nova");
+  Click(L"sbNova");
+  EXPECT_EQ(form_->ProcedureCount(), 1);
+  EXPECT_EQ(form_->SelectedPosition(), 1);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"\"Fajl1 procedure 1\"");
+  EXPECT_EQ(ShownText(L"fneKopiratiU"), L"\"Fajl2 procedure 1\"");
+  EXPECT_TRUE(Enabled(L"sbCopy"));
+  EXPECT_TRUE(Enabled(L"fneFajl"));
+  EXPECT_FALSE(Enabled(L"sbZapamti"));
+  EXPECT_EQ(key_.GetText(L"UFajl1"), L"Fajl2 procedure 1");
+}
+
+TEST_F(WindowBehaviourTest, PlaceholderInEditModeEmptiesTheFieldsAndClearsTheBoxes) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  CloseUp(0);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"");
+  EXPECT_EQ(ShownText(L"fneKopiratiU"), L"");
+  EXPECT_FALSE(form_->Overwrite());
+  EXPECT_FALSE(form_->CreateFolder());
+  EXPECT_TRUE(Enabled(L"chkPrepisiAkoPostoji"));
+  EXPECT_FALSE(Enabled(L"fneFajl"));
+  EXPECT_FALSE(Enabled(L"sbCopy"));
+}
+
+TEST_F(WindowBehaviourTest, ProcedureWithOtherOptionsEnablesSaveWithNothingEdited) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  StoreProcedure(2, L"Druga", L"C:\\c.gdb", L"C:\\d.gdb", false, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"sbZapamti");
+  ASSERT_FALSE(Enabled(L"sbZapamti"));
+  CloseUp(2);
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+}
+
+TEST_F(WindowBehaviourTest, PathDialogEnablesSaveAndShowsOnlyAChosenPath) {
+  TempFolder folder;
+  StoreProcedure(1, L"Prva", folder / L"a.gdb", folder / L"b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"sbZapamti");
+  form_->SetStatusText(L"stara poruka");
+  {
+    DialogWatcher cancel(L"Browse", PressKey(VK_ESCAPE));
+    ::SendMessageW(Control(L"fneFajl"), WM_SYSKEYDOWN, VK_DOWN, 0);
+    EXPECT_NE(cancel.Seen().handle, nullptr);
+  }
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+  EXPECT_EQ(form_->StatusText(), L"");
+  EXPECT_EQ(ShownText(L"fneFajl"), folder / L"a.gdb");
+  EXPECT_EQ(::GetFocus(), Control(L"fneFajl"));
+
+  const std::wstring chosen = folder / L"nova baza.gdb";
+  {
+    DialogWatcher choose(L"Browse", TypeThen(chosen, PressKey(VK_RETURN)));
+    Click(L"sbZapamti");  // nothing to save any more: Save is off again until the dialog
+    ::SendMessageW(Control(L"fneKopiratiU"), WM_SYSKEYDOWN, VK_DOWN, 0);
+    EXPECT_NE(choose.Seen().handle, nullptr);
+  }
+  EXPECT_EQ(ShownText(L"fneKopiratiU"), L"\"" + chosen + L"\"");
+  EXPECT_EQ(form_->DestinationPath(), chosen);
+  Click(L"sbZapamti");
+  EXPECT_EQ(key_.GetText(L"UFajl1"), chosen);
+}
+
+TEST_F(WindowBehaviourTest, AfterAFailedUnlockABoxChangeEnablesSaveWhichWritesTheLoadedValues) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", false, false);
+  Reopen();
+  dialogs_.Cancel();
+  Click(L"sbUnLock");
+  EXPECT_FALSE(Enabled(L"sbUnLock"));
+  EXPECT_EQ(TextOf(form_->Handle()), L"Kalvendo [copy mode]");
+  CloseUp(1);
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+  key_.SetText(L"IzFajl1", L"C:\\changed meanwhile.gdb");
+  Click(L"sbZapamti");
+  EXPECT_EQ(key_.GetText(L"IzFajl1"), L"C:\\a.gdb");
+  EXPECT_EQ(key_.GetText(L"PrepisiAkoPostoji1"), L"0");
+  EXPECT_FALSE(Enabled(L"sbZapamti"));
+}
+
+TEST_F(WindowBehaviourTest, UnlockRunsTheCloseUpUnlessTheEntryWasBlank) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  form_->SelectPosition(1);  // chosen without a close-up: the fields still show nothing
+  dialogs_.Type(L"   ");
+  Click(L"sbUnLock");
+  EXPECT_EQ(ShownText(L"fneFajl"), L"");
+  EXPECT_TRUE(dialogs_.shown.size() == 1);
+
+  Reopen();
+  form_->SelectPosition(1);
+  dialogs_.Type(L"pogresna");
+  Click(L"sbUnLock");
+  EXPECT_EQ(dialogs_.shown.back(), Shown::Error(L"Pogresna lozinka!"));
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
+  EXPECT_FALSE(Enabled(L"fneFajl"));
+  EXPECT_TRUE(Enabled(L"sbCopy"));
+  EXPECT_EQ(form_->EditAllowed(), 0);
+}
+
+TEST_F(WindowBehaviourTest, ArrowKeysOnTheClosedListReloadTheFieldsOnce) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  StoreProcedure(2, L"Druga", L"C:\\c.gdb", L"C:\\x|y.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  ::SendMessageW(Control(L"cobProcedura"), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(form_->SelectedPosition(), 2);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\c.gdb");
+  EXPECT_EQ(dialogs_.shown,
+            std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - C:\\x|y.gdb")});
+}
+
+TEST_F(WindowBehaviourTest, RefusedStoredPathStopsTheCloseUpAtItsFirstStep) {
+  StoreProcedure(1, L"Prva", L"a|b", L"C:\\b.gdb", false, false);
+  Reopen();
+  form_->SetStatusText(L"stara poruka");
+  CloseUp(1);
+  EXPECT_EQ(dialogs_.shown,
+            std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - a|b")});
+  EXPECT_FALSE(Enabled(L"sbCopy"));
+  EXPECT_FALSE(Enabled(L"sbIzmena"));
+  EXPECT_EQ(ShownText(L"fneFajl"), L"");
+  EXPECT_TRUE(form_->Overwrite());
+  EXPECT_EQ(form_->StatusText(), L"stara poruka");
+}
+
+TEST_F(WindowBehaviourTest, ClickingABoxRaisesItsChangeEvent) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"sbZapamti");
+  form_->SetStatusText(L"stara poruka");
+  Click(L"chkKreirajDirektorijum");
+  EXPECT_FALSE(form_->CreateFolder());
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+  EXPECT_EQ(form_->StatusText(), L"");
+}
+
+TEST_F(WindowBehaviourTest, ClosingDropsUnsavedChangesWithoutAQuestion) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"chkPrepisiAkoPostoji");
+  ASSERT_TRUE(Enabled(L"sbZapamti"));
+  const auto shown = dialogs_.shown.size();
+  Click(L"sbClose");
+  EXPECT_FALSE(::IsWindow(form_->Handle()));
+  EXPECT_EQ(dialogs_.shown.size(), shown);
+  EXPECT_EQ(key_.GetText(L"PrepisiAkoPostoji1"), L"1");
+}
+
+TEST_F(WindowBehaviourTest, CloseDuringTheCopysMessagePassWaitsForTheRunToEnd) {
+  TempFolder folder;
+  WriteBytes(folder / L"izvor.gdb", "baza");
+  StoreProcedure(1, L"Prva", folder / L"izvor.gdb", folder / L"kopija.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  const HWND window = form_->Handle();
+  ::PostMessageW(window, WM_CLOSE, 0, 0);  // handled in the run's one pass over messages
+  Click(L"sbCopy");
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  EXPECT_FALSE(::IsWindow(window));
+}
+
+}  // namespace
+}  // namespace kalvendo::test
