@@ -1,0 +1,179 @@
+// Times the program's start, from process creation to the first painted window (the moment
+// its message loop first waits for input), with an empty store and with 1,000 procedures; and
+// measures the copy animation's frame rate and longest pause during a 1 GiB copy.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "NoDialogs.h"
+#include "Settings.h"
+#include "Timing.h"
+#include "ui/Main.h"
+#include "win/Handles.h"
+
+namespace {
+
+using namespace kalvendo;
+
+constexpr int kStartRounds = 5;
+constexpr int kProcedures = 1000;
+constexpr LONGLONG kCopySize = 1ll << 30;
+const std::wstring kWindowPath = L"Software\\Kalvendo Benchmarks\\Window";
+
+std::wstring ProgramPath() {
+  std::wstring path(32768, L'\0');
+  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  // The benchmarks are built one folder below the program.
+  path.resize(path.find_last_of(L'\\'));
+  path.resize(path.find_last_of(L'\\') + 1);
+  return path + L"kalvendo.exe";
+}
+
+BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM) {
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+// Seconds from creating the process to its first wait for input.
+double TimeOneStart(const std::wstring& program) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  const auto start = std::chrono::steady_clock::now();
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+    return -1;
+  }
+  const UniqueHandle processHandle(process.hProcess);
+  const UniqueHandle threadHandle(process.hThread);
+  ::WaitForInputIdle(process.hProcess, 30000);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::EnumThreadWindows(process.dwThreadId, CloseThreadWindow, 0);
+  ::WaitForSingleObject(process.hProcess, 30000);
+  return seconds;
+}
+
+double MedianStart(const std::wstring& program) {
+  std::vector<double> times;
+  for (int round = 0; round < kStartRounds; ++round) times.push_back(TimeOneStart(program));
+  return bench::Median(times);
+}
+
+void DeleteKey(const std::wstring& path) {
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+}
+
+// The moment the copy run reports its outcome.
+class TimedDialogs : public bench::NoDialogs {
+ public:
+  void ShowInformation(const std::wstring&) override { finished = Now(); }
+  void ShowError(const std::wstring&) override { failed = true; }
+  static double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  double finished = 0;
+  bool failed = false;
+};
+
+bool MakeFile(const std::wstring& path, LONGLONG size) {
+  const UniqueHandle file(OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!file) return false;
+  std::vector<char> block(1 << 20, 'k');
+  for (LONGLONG written = 0; written < size; written += static_cast<LONGLONG>(block.size())) {
+    DWORD done = 0;
+    if (!::WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &done, nullptr)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int MeasureAnimation() {
+  std::wstring temp(MAX_PATH + 1, L'\0');
+  temp.resize(::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
+  const std::wstring source = temp + L"kalvendo-bench-source.gdb";
+  const std::wstring destination = temp + L"kalvendo-bench-copy.gdb";
+  if (!MakeFile(source, kCopySize)) {
+    std::fprintf(stderr, "cannot make the 1 GiB source file\n");
+    return 1;
+  }
+
+  DeleteKey(kWindowPath);
+  const SettingsSection section(kWindowPath);
+  section.StoreNumber(L"BrojProcedura", 1);
+  section.StoreText(L"Procedura1", L"Velika");
+  section.StoreText(L"IzFajl1", source);
+  section.StoreText(L"UFajl1", destination);
+  section.StoreNumber(L"PrepisiAkoPostoji1", 1);
+  section.StoreNumber(L"KreirajDirektorijum1", 1);
+
+  TimedDialogs dialogs;
+  double started = 0;
+  std::uint64_t frames = 0;
+  double longestGap = 0;
+  {
+    TfrmMain form(kWindowPath, kInitialPassword, dialogs);
+    if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
+    form.Show(SW_SHOWNORMAL);
+    form.SelectPosition(1);
+    form.cobProceduraCloseUp();
+    started = TimedDialogs::Now();
+    form.sbCopyClick();
+    frames = form.Animation().FramesDrawn();
+    longestGap = form.Animation().LongestGapMilliseconds();
+  }
+  DeleteKey(kWindowPath);
+  ::DeleteFileW(source.c_str());
+  ::DeleteFileW(destination.c_str());
+  if (dialogs.failed || dialogs.finished == 0) {
+    std::fprintf(stderr, "the copy failed\n");
+    return 1;
+  }
+  const double seconds = dialogs.finished - started;
+  std::printf(
+      "1 GiB copy through the window: %.2f s, %llu frames, %.1f frames per second, "
+      "longest gap %.1f ms\n",
+      seconds, static_cast<unsigned long long>(frames), frames / seconds, longestGap);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                     ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&classes);
+
+  const std::wstring program = ProgramPath();
+  DeleteKey(kRegistryPath);
+  const double empty = MedianStart(program);
+  {
+    const SettingsSection section(kRegistryPath);
+    const SectionWriter writer = section.OpenForWriting();
+    writer.StoreNumber(L"BrojProcedura", kProcedures);
+    for (int n = 1; n <= kProcedures; ++n) {
+      writer.StoreText(L"Procedura" + std::to_wstring(n), L"Procedura broj " + std::to_wstring(n));
+    }
+  }
+  const double full = MedianStart(program);
+  DeleteKey(kRegistryPath);
+  if (empty < 0 || full < 0) {
+    std::fprintf(stderr, "cannot start the program\n");
+    return 1;
+  }
+  std::printf("start to first painted window, empty store:     %.3f s (median of %d)\n", empty,
+              kStartRounds);
+  std::printf("start to first painted window, %d procedures: %.3f s (median of %d)\n", kProcedures,
+              full, kStartRounds);
+  return MeasureAnimation();
+}
