@@ -44,9 +44,11 @@ void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSiz
   canvasDcDefault_ = ::SelectObject(canvasDc_.get(), canvas_.get());
 
   stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD, bounds.left, bounds.top,
-                              bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  // The box reaches onto the field below it; the field, above in the z-order, keeps its border.
+  window_ =
+      ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
 }
 
 LRESULT CALLBACK AnimatedImage::WindowProc(HWND window, UINT message, WPARAM wParam,
