@@ -111,15 +111,22 @@ void FitSelectorHeight(HWND selector, int height) {
   }
 }
 
-// Typing a character into the closed selector drops its list down first, so the typed search
-// happens inside the open list and choosing ends with a close-up.
+// Typing a character into the selector drops its list down, and each typed character moves to
+// the next line that begins with it; the list stays open, so choosing ends with a close-up.
 LRESULT CALLBACK SelectorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                               DWORD_PTR) {
-  if (message == WM_CHAR && wParam >= L' ' && !::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0)) {
-    ::SendMessageW(window, CB_SHOWDROPDOWN, TRUE, 0);
-  } else if (message == WM_NCDESTROY) {
-    ::RemoveWindowSubclass(window, SelectorProc, id);
+  if (message == WM_CHAR && wParam >= L' ') {
+    if (!::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0)) {
+      ::SendMessageW(window, CB_SHOWDROPDOWN, TRUE, 0);
+    }
+    const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
+    const auto current = ::SendMessageW(window, CB_GETCURSEL, 0, 0);
+    const auto found = ::SendMessageW(window, CB_FINDSTRING, static_cast<WPARAM>(current),
+                                      reinterpret_cast<LPARAM>(typed));
+    if (found != CB_ERR) ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    return 0;
   }
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, SelectorProc, id);
   return ::DefSubclassProc(window, message, wParam, lParam);
 }
 

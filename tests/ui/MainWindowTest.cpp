@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <utility>
+#include <vector>
+
 #include "MainWindowFixture.h"
 #include "catalogue/ProcedureCatalogue.h"
 #include "support/TempFolder.h"
@@ -160,6 +163,57 @@ TEST_F(MainWindowTest, PathFieldTextCannotBeTypedPastedOrCut) {
   ::SendMessageW(field, WM_CLEAR, 0, 0);
   ::SendMessageW(field, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(field), L"C:\\a.gdb");
+}
+
+TEST_F(MainWindowTest, PictureButtonsCarryTheirTooltipsAndTakeNoFocus) {
+  const HWND tooltips = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
+  std::vector<std::pair<HWND, std::wstring>> tools;
+  for (HWND tip = tooltips; tip; tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    if (::GetWindow(tip, GW_OWNER) != form_->Handle()) continue;
+    const auto count = ::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[80] = L"";
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof(tool);
+      tool.lpszText = text;
+      ::SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&tool));
+      tools.emplace_back(reinterpret_cast<HWND>(tool.uId), text);
+    }
+  }
+  const std::vector<std::pair<HWND, std::wstring>> expected{
+      {Control(L"sbZapamti"), L"Snimi izmene"},
+      {Control(L"sbNova"), L"Nova procedura"},
+      {Control(L"sbIzmena"), L"Izmena imena procedure"},
+      {Control(L"sbUnLock"), L"Otkljucaj za izmene"},
+      {Control(L"sbClose"), L"Zatvori"}};
+  EXPECT_EQ(tools, expected);
+
+  const HWND focus = ::GetFocus();
+  ::SendMessageW(Control(L"sbNova"), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(::GetFocus(), focus);
+  ::SendMessageW(Control(L"sbNova"), WM_CANCELMODE, 0, 0);
+  ::ReleaseCapture();
+}
+
+TEST_F(MainWindowTest, TypingIntoTheSelectorDropsItsListDownAndSearchesIt) {
+  key_.SetText(L"BrojProcedura", L"3");
+  key_.SetText(L"Procedura1", L"Dnevna");
+  key_.SetText(L"Procedura2", L"Mesecna");
+  key_.SetText(L"Procedura3", L"Dodatna");
+  Destroy();
+  Open();
+  const HWND selector = Control(L"cobProcedura");
+  ASSERT_FALSE(::SendMessageW(selector, CB_GETDROPPEDSTATE, 0, 0));
+  ::SendMessageW(selector, WM_CHAR, L'd', 0);
+  EXPECT_TRUE(::SendMessageW(selector, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(form_->SelectedPosition(), 1);
+  ::SendMessageW(selector, WM_CHAR, L'D', 0);
+  EXPECT_EQ(form_->SelectedPosition(), 3);
+  EXPECT_TRUE(::SendMessageW(selector, CB_GETDROPPEDSTATE, 0, 0));
+  // Closing the list is the close-up: the fields take the chosen procedure.
+  key_.SetText(L"IzFajl3", L"C:\\dodatna.gdb");
+  ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_EQ(form_->SourcePath(), L"C:\\dodatna.gdb");
 }
 
 TEST_F(MainWindowTest, BoxesRaiseTheirChangeEventOnlyWhenTheirStateChanges) {
