@@ -5,9 +5,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NoDialogs.h"
@@ -23,6 +25,7 @@ using namespace kalvendo;
 constexpr int kStartRounds = 5;
 constexpr int kProcedures = 1000;
 constexpr LONGLONG kCopySize = 1ll << 30;
+constexpr int kCopyRounds = 3;
 const std::wstring kWindowPath = L"Software\\Kalvendo Benchmarks\\Window";
 
 std::wstring ProgramPath() {
@@ -118,32 +121,41 @@ int MeasureAnimation() {
   section.StoreNumber(L"KreirajDirektorijum1", 1);
 
   TimedDialogs dialogs;
-  double started = 0;
-  std::uint64_t frames = 0;
-  double longestGap = 0;
+  struct Figures {
+    std::vector<double> rates;
+    double longestGap = 0;
+  };
+  Figures fresh;
+  Figures replacing;
   {
     TfrmMain form(kWindowPath, kInitialPassword, dialogs);
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
     form.SelectPosition(1);
     form.cobProceduraCloseUp();
-    started = TimedDialogs::Now();
-    form.sbCopyClick();
-    frames = form.Animation().FramesDrawn();
-    longestGap = form.Animation().LongestGapMilliseconds();
+    // Rounds in turn: into a new file, then over the copy the previous round left.
+    for (int round = 0; round < 2 * kCopyRounds && !dialogs.failed; ++round) {
+      Figures& figures = round % 2 == 0 ? fresh : replacing;
+      if (round % 2 == 0) ::DeleteFileW(destination.c_str());
+      const double started = TimedDialogs::Now();
+      form.sbCopyClick();
+      const double seconds = dialogs.finished - started;
+      figures.rates.push_back(static_cast<double>(form.Animation().FramesDrawn()) / seconds);
+      figures.longestGap = std::max(figures.longestGap, form.Animation().LongestGapMilliseconds());
+    }
   }
   DeleteKey(kWindowPath);
   ::DeleteFileW(source.c_str());
   ::DeleteFileW(destination.c_str());
-  if (dialogs.failed || dialogs.finished == 0) {
+  if (dialogs.failed || replacing.rates.size() != kCopyRounds) {
     std::fprintf(stderr, "the copy failed\n");
     return 1;
   }
-  const double seconds = dialogs.finished - started;
-  std::printf(
-      "1 GiB copy through the window: %.2f s, %llu frames, %.1f frames per second, "
-      "longest gap %.1f ms\n",
-      seconds, static_cast<unsigned long long>(frames), frames / seconds, longestGap);
+  for (const auto& [name, figures] : {std::pair{"into a new file:            ", &fresh},
+                                      std::pair{"over an existing 1 GiB file:", &replacing}}) {
+    std::printf("1 GiB copy %s %.1f frames per second (median of %d), longest gap %.1f ms\n", name,
+                bench::Median(figures->rates), kCopyRounds, figures->longestGap);
+  }
   return 0;
 }
 
