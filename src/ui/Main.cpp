@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -25,7 +27,9 @@ constexpr int kFontHeight = 11;
 constexpr int kSelectorFontHeight = 16;
 constexpr int kPictureSize = 16;
 constexpr int kAnimationFrameSize = 32;
-constexpr wchar_t kFontName[] = L"MS Sans Serif";
+// The designed font first; where it lacks the size (it is a bitmap font drawn for a few sizes at
+// 96 pixels per inch) or is missing, the nearest font of the same pixel height.
+constexpr const wchar_t* kFontNames[] = {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
 
 // Control ids start above those the dialog manager sends for Enter and Escape.
 enum ControlId : int {
@@ -86,6 +90,26 @@ constexpr ControlRow kControls[] = {
 // The keyboard focus moves through these, in this order.
 constexpr ControlId kFocusOrder[] = {kIdFneFajl, kIdCobProcedura, kIdFneKopiratiU,
                                      kIdChkPrepisiAkoPostoji, kIdChkKreirajDirektorijum};
+
+// A font whose characters are `height` pixels high, in the first of kFontNames that has them.
+UniqueFont CreateUiFont(int height) {
+  const WindowDc screen(nullptr);
+  UniqueFont font;
+  for (const wchar_t* name : kFontNames) {
+    font.reset(::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, name));
+    const SelectedObject selected(screen.Get(), font.get());
+    std::wstring face(LF_FACESIZE, L'\0');
+    face.resize(static_cast<std::size_t>(
+        std::max(0, ::GetTextFaceW(screen.Get(), LF_FACESIZE, face.data()) - 1)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen.Get(), &metrics);
+    // A pixel short or over still keeps the designed layout; more does not.
+    if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1) break;
+  }
+  return font;
+}
 
 HMENU AsMenu(ControlId id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
@@ -258,12 +282,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TfrmMain::CreateControls() {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-  font_.reset(::CreateFontW(-Scale(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontName));
-  selectorFont_.reset(::CreateFontW(-Scale(kSelectorFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                    FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, kFontName));
+  font_ = CreateUiFont(Scale(kFontHeight));
+  selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
   bigIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                  ::GetSystemMetrics(SM_CXICON),
                                                  ::GetSystemMetrics(SM_CYICON), 0)));
