@@ -6,6 +6,7 @@
 
 #include "ui/Bitmaps.h"
 #include "ui/Pictures.h"
+#include "ui/WindowClass.h"
 
 namespace kalvendo {
 
@@ -26,14 +27,7 @@ AnimatedImage::~AnimatedImage() {
 
 void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize) {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  if (!::GetClassInfoExW(instance, kClassName, &windowClass)) {
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    ::RegisterClassExW(&windowClass);
-  }
+  RegisterWindowClass(instance, kClassName, WindowProc);
 
   frameSize_ = frameSize;
   frameCount_ = kHorseFrames;
@@ -53,11 +47,7 @@ void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSiz
 
 LRESULT CALLBACK AnimatedImage::WindowProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<AnimatedImage*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowOwner<AnimatedImage>(window, message, lParam);
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -71,9 +61,6 @@ LRESULT CALLBACK AnimatedImage::WindowProc(HWND window, UINT message, WPARAM wPa
       ::EndPaint(window, &paint);
       return 0;
     }
-    case WM_NCDESTROY:
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      break;
     default:
       break;
   }

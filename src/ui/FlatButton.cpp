@@ -1,24 +1,13 @@
 #include "ui/FlatButton.h"
 
 #include "ui/Bitmaps.h"
+#include "ui/WindowClass.h"
 
 namespace kalvendo {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"KalvendoFlatButton";
-
-void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  if (::GetClassInfoExW(instance, kClassName, &windowClass)) return;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kClassName;
-  ::RegisterClassExW(&windowClass);
-}
 
 bool PointerInside(HWND window) {
   POINT point;
@@ -33,7 +22,7 @@ bool PointerInside(HWND window) {
 void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
                         HFONT font) {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-  RegisterClassOnce(instance, WindowProc);
+  RegisterWindowClass(instance, kClassName, WindowProc);
   caption_ = look.caption;
   font_ = font;
   pictureSize_ = pictureSize;
@@ -52,15 +41,10 @@ void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& loo
 }
 
 LRESULT CALLBACK FlatButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<FlatButton*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FlatButton*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  return self ? self->HandleMessage(message, wParam, lParam)
-              : ::DefWindowProcW(window, message, wParam, lParam);
+  auto* self = WindowOwner<FlatButton>(window, message, lParam);
+  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) self->window_ = window;
+  return self->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

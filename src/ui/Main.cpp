@@ -9,6 +9,7 @@
 
 #include "copy/CopyRun.h"
 #include "ui/Pictures.h"
+#include "ui/WindowClass.h"
 #include "win/Error.h"
 
 namespace kalvendo {
@@ -185,15 +186,9 @@ bool TfrmMain::Guarded(Handler&& handler) {
 }
 
 bool TfrmMain::Create(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  if (!::GetClassInfoExW(instance, kWindowClass, &windowClass)) {
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    if (!::RegisterClassExW(&windowClass)) return false;
+  if (!RegisterWindowClass(instance, kWindowClass, WindowProc,
+                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
+    return false;
   }
   {
     const WindowDc screen(nullptr);
@@ -231,15 +226,10 @@ HWND TfrmMain::Control(std::wstring_view name) const {
 }
 
 LRESULT CALLBACK TfrmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmMain*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowOwner<TfrmMain>(window, message, lParam);
   if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) self->window_ = window;
   if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
