@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "MainWindowFixture.h"
 
 namespace kalvendo::test {
@@ -65,69 +69,69 @@ TEST_F(PlacementTest, CloseStoresThePlacementAndTheNextRunRestoresIt) {
   EXPECT_EQ(rect.bottom, 420);
 }
 
-TEST_F(PlacementTest, StoredMaximizedStateOpensMaximized) {
-  key_.SetText(L"NormPos", L"50,60,750,360");
-  key_.SetText(L"ShowCmd", L"3");
-  Open();
-  EXPECT_TRUE(::IsZoomed(form_->Handle()));
-  ::ShowWindow(form_->Handle(), SW_RESTORE);
-  EXPECT_EQ(WindowRect(form_->Handle()).left, 50);
-}
+enum class State { kNormal, kMaximized, kMinimized };
 
-TEST_F(PlacementTest, PlainPositionServesAnotherScreenSize) {
-  key_.SetText(L"NormPos(1x1)", L"10,10,500,300");
-  key_.SetText(L"NormPos", L"50,60,750,360");
-  Open();
-  const RECT rect = WindowRect(form_->Handle());
-  EXPECT_EQ(rect.left, 50);
-  EXPECT_EQ(rect.top, 60);
-  EXPECT_EQ(rect.right, 750);
-}
+// A stored placement and how the window opens: its normal rectangle and its shown state.
+struct RestoreCase {
+  const char* name;
+  std::vector<std::pair<std::wstring, std::wstring>> stored;
+  RECT expected;
+  State state;
+};
 
-TEST_F(PlacementTest, ScreenSpecificPositionIsPreferred) {
-  key_.SetText(ScreenName(L"NormPos"), L"40,40,600,300");
-  key_.SetText(L"NormPos", L"50,60,750,360");
-  Open();
-  EXPECT_EQ(WindowRect(form_->Handle()).left, 40);
-}
+class RestoreTest : public PlacementTest, public testing::WithParamInterface<RestoreCase> {};
 
-TEST_F(PlacementTest, AnotherPixelsPerInchKeepsTheDesignedPositionButNotTheState) {
-  key_.SetText(L"PixelsPerInch", L"144");
-  key_.SetText(L"NormPos", L"50,60,750,360");
-  key_.SetText(L"ShowCmd", L"3");
+TEST_P(RestoreTest, OpensWhereTheStoreSays) {
+  for (const auto& [name, text] : GetParam().stored) key_.SetText(name, text);
   Open();
-  EXPECT_TRUE(::IsZoomed(form_->Handle()));
+  EXPECT_EQ(::IsZoomed(form_->Handle()) != FALSE, GetParam().state == State::kMaximized);
+  EXPECT_EQ(::IsIconic(form_->Handle()) != FALSE, GetParam().state == State::kMinimized);
   ::ShowWindow(form_->Handle(), SW_RESTORE);
   const RECT rect = WindowRect(form_->Handle());
-  EXPECT_EQ(rect.left, 325);
-  EXPECT_EQ(rect.top, 146);
+  const RECT& expected = GetParam().expected;
+  EXPECT_EQ(rect.left, expected.left);
+  EXPECT_EQ(rect.top, expected.top);
+  EXPECT_EQ(rect.right, expected.right);
+  EXPECT_EQ(rect.bottom, expected.bottom);
 }
 
-TEST_F(PlacementTest, MalformedNumbersFallBackToTheCurrentEdges) {
-  key_.SetText(L"NormPos", L"10,abc");
-  key_.SetText(L"MinMaxPos", L"junk");
-  Open();
-  const RECT rect = WindowRect(form_->Handle());
-  EXPECT_EQ(rect.left, 10);
-  EXPECT_EQ(rect.top, 146);
-  EXPECT_EQ(rect.right, 325 + 704);
-  EXPECT_EQ(rect.bottom, 146 + 237);
-}
+const RECT kDesigned{325, 146, 325 + 704, 146 + 237};
 
-TEST_F(PlacementTest, RectangleWithoutWidthIsIgnored) {
-  key_.SetText(L"NormPos", L"500,60,400,360");
-  Open();
-  EXPECT_EQ(WindowRect(form_->Handle()).left, 325);
-}
-
-TEST_F(PlacementTest, NegativeFormVersionRestoresNothing) {
-  key_.SetText(L"FormVersion", L"-1");
-  key_.SetText(L"NormPos", L"50,60,750,360");
-  key_.SetText(L"ShowCmd", L"3");
-  Open();
-  EXPECT_FALSE(::IsZoomed(form_->Handle()));
-  EXPECT_EQ(WindowRect(form_->Handle()).left, 325);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RestoreTest,
+    testing::Values(
+        RestoreCase{"Nothing", {}, kDesigned, State::kNormal},
+        RestoreCase{"Maximized",
+                    {{L"NormPos", L"50,60,750,360"}, {L"ShowCmd", L"3"}},
+                    {50, 60, 750, 360},
+                    State::kMaximized},
+        RestoreCase{"Minimized", {{L"ShowCmd", L"7"}}, kDesigned, State::kMinimized},
+        RestoreCase{"PlainNameServesAnotherScreenSize",
+                    {{L"NormPos(1x1)", L"10,10,500,300"}, {L"NormPos", L"50,60,750,360"}},
+                    {50, 60, 750, 360},
+                    State::kNormal},
+        RestoreCase{"ScreenSizeNameIsPreferred",
+                    {{ScreenName(L"NormPos"), L"40,40,600,300"}, {L"NormPos", L"50,60,750,360"}},
+                    {40, 40, 600, 300},
+                    State::kNormal},
+        RestoreCase{
+            "AnotherPixelsPerInchKeepsOnlyTheState",
+            {{L"PixelsPerInch", L"144"}, {L"NormPos", L"50,60,750,360"}, {L"ShowCmd", L"3"}},
+            kDesigned,
+            State::kMaximized},
+        RestoreCase{"MalformedNumbersTakeTheCurrentEdges",
+                    {{L"NormPos", L"10,abc"}, {L"MinMaxPos", L"junk"}},
+                    {10, 146, 325 + 704, 146 + 237},
+                    State::kNormal},
+        RestoreCase{"RectangleWithoutWidthIsIgnored",
+                    {{L"NormPos", L"500,60,400,360"}},
+                    kDesigned,
+                    State::kNormal},
+        RestoreCase{"NegativeFormVersionRestoresNothing",
+                    {{L"FormVersion", L"-1"}, {L"NormPos", L"50,60,750,360"}, {L"ShowCmd", L"3"}},
+                    kDesigned,
+                    State::kNormal}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlacementTest, FailedRestoreIsShownStillListsAndSavesNothing) {
   key_.SetDword(L"NormPos", 5);
