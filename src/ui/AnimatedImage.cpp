@@ -30,7 +30,6 @@ void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSiz
   RegisterWindowClass(instance, kClassName, WindowProc);
 
   frameSize_ = frameSize;
-  frameCount_ = kHorseFrames;
   strip_ = MakeBitmap(RenderHorseStrip(frameSize));
   const WindowDc screen(nullptr);
   canvasDc_.reset(::CreateCompatibleDC(screen.Get()));
@@ -78,11 +77,6 @@ void AnimatedImage::DrawFrame(HDC dc) {
            std::min<int>(client.bottom, frameSize_), canvasDc_.get(), 0, 0, SRCCOPY);
 }
 
-int AnimatedImage::Frame() const {
-  const std::lock_guard guard(lock_);
-  return frame_;
-}
-
 void AnimatedImage::Start() {
   if (Active()) return;
   framesDrawn_ = 0;
@@ -126,7 +120,7 @@ void AnimatedImage::RunTimer() {
     }
     {
       const std::lock_guard guard(lock_);
-      frame_ = (frame_ + 1) % frameCount_;
+      frame_ = (frame_ + 1) % kHorseFrames;
       const WindowDc dc(window_);
       if (dc.Get()) DrawFrame(dc.Get());
     }

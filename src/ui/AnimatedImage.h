@@ -35,7 +35,6 @@ class AnimatedImage {
   void Stop();
   bool Active() const noexcept { return thread_.joinable(); }
 
-  int Frame() const;
   // Frames drawn by the timer since the last start, and the longest time between two of them.
   std::uint64_t FramesDrawn() const noexcept { return framesDrawn_; }
   double LongestGapMilliseconds() const noexcept { return longestGap_; }
@@ -48,10 +47,9 @@ class AnimatedImage {
 
   HWND window_ = nullptr;
   int frameSize_ = 0;
-  int frameCount_ = 0;
   bool stoppedOnce_ = false;
 
-  mutable std::mutex lock_;
+  std::mutex lock_;
   int frame_ = 0;
   UniqueBitmap strip_;
   UniqueDc canvasDc_;

@@ -18,7 +18,6 @@ class FilenameEdit {
 
   void Create(HWND parent, int id, const RECT& bounds, HFONT font);
   HWND Handle() const noexcept { return edit_; }
-  HWND BrowseButton() const noexcept { return button_; }
 
   // The bare path: the shown text when a file of that name exists, otherwise its first word.
   std::wstring Path() const;

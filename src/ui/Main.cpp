@@ -158,10 +158,9 @@ LRESULT CALLBACK SelectorProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 TfrmMain::TfrmMain(std::wstring registryPath, std::wstring initialPassword, Dialogs& dialogs)
-    : registryPath_(std::move(registryPath)),
-      initialPassword_(std::move(initialPassword)),
+    : initialPassword_(std::move(initialPassword)),
       dialogs_(dialogs),
-      section_(registryPath_),
+      section_(std::move(registryPath)),
       catalogue_(section_, *this, dialogs_) {}
 
 TfrmMain::~TfrmMain() {

@@ -115,7 +115,6 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
 
   int Scale(int designed) const;
 
-  std::wstring registryPath_;
   std::wstring initialPassword_;
   Dialogs& dialogs_;
   SettingsSection section_;
