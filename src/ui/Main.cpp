@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "copy/CopyRun.h"
 #include "ui/Pictures.h"
@@ -248,6 +249,13 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
       }
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
+      // The default handling gives the window the focus, which WM_SETFOCUS hands on.
+      return ::DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SETFOCUS:
+      ::SetFocus(FocusTarget());
+      return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SIZE:
@@ -464,6 +472,20 @@ void TfrmMain::OnSelectorCommand(int code) {
   }
 }
 
+void TfrmMain::RememberFocus() {
+  const HWND focus = ::GetFocus();
+  if (focus && ::IsChild(window_, focus)) focusedControl_ = focus;
+}
+
+HWND TfrmMain::FocusTarget() const {
+  const HWND control = focusedControl_;
+  if (control && ::IsWindow(control) && ::IsWindowEnabled(control) && ::IsWindowVisible(control)) {
+    return control;
+  }
+  // The selector is never disabled.
+  return cobProcedura_;
+}
+
 void TfrmMain::OnClose() {
   // A close that arrives while a copy runs (from its one pass over waiting messages) waits for
   // the run to end: the run still works through this window.
@@ -508,7 +530,10 @@ void TfrmMain::cobProceduraCloseUp() {
   shownPosition_ = SelectedPosition();
   catalogue_.LoadSelectedProcedure();
   const bool procedure = SelectedPosition() > 0;
-  ::EnableWindow(sbCopy_.Handle(), procedure);
+  // During a copy run (its one pass over waiting messages can bring a close-up) Copy stays off;
+  // the run's end makes it usable as decided here.
+  copyUsable_ = procedure;
+  if (!copyRunning_) ::EnableWindow(sbCopy_.Handle(), procedure);
   ::EnableWindow(sbIzmena_.Handle(), procedure);
   fneFajl_.Enable(procedure);
   fneKopiratiU_.Enable(procedure);
@@ -538,6 +563,9 @@ void TfrmMain::sbUnLockClick() {
 }
 
 void TfrmMain::sbCopyClick() {
+  // A click that waited in the queue while a run was starting must not start a second run
+  // inside the first.
+  if (copyRunning_) return;
   copyRunning_ = true;
   RunCopy(*this, *this, dialogs_);
   copyRunning_ = false;
@@ -613,7 +641,7 @@ void TfrmMain::DisableSave() { ::EnableWindow(sbZapamti_.Handle(), FALSE); }
 
 // --- The run indicators ---
 
-void TfrmMain::EnableCopy() { ::EnableWindow(sbCopy_.Handle(), TRUE); }
+void TfrmMain::EnableCopy() { ::EnableWindow(sbCopy_.Handle(), copyUsable_); }
 
 void TfrmMain::DisableCopy() { ::EnableWindow(sbCopy_.Handle(), FALSE); }
 
@@ -627,6 +655,17 @@ void TfrmMain::SetStatusText(const std::wstring& text) {
 }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }
+
+void TfrmMain::DiscardInput() {
+  // Wine turns waiting X events into messages on any peek, so the filtered peeks see it all.
+  MSG message;
+  for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_KEYFIRST, WM_KEYLAST},
+                                    {WM_MOUSEFIRST, WM_MOUSELAST},
+                                    {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}}) {
+    while (::PeekMessageW(&message, nullptr, first, last, PM_REMOVE)) {
+    }
+  }
+}
 
 void TfrmMain::ProcessWaitingMessages() {
   MSG message;

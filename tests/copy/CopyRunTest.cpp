@@ -40,10 +40,12 @@ std::vector<std::wstring> Then(std::vector<std::wstring> first,
 
 const std::vector<std::wstring> kFailedBeforeCopy = {L"StopAnimation", L"box", L"ClearStatusText",
                                                      L"EnableCopy"};
+// Input given while the copy held the window is dropped before anything else happens.
+const std::vector<std::wstring> kCopied = Then(kCopyStarts, {L"DiscardInput"});
 const std::vector<std::wstring> kSucceeded =
-    Then(kCopyStarts,
+    Then(kCopied,
          {L"StopAnimation", L"SetStatusText Kopiranje fajla je zavrseno", L"box", L"EnableCopy"});
-const std::vector<std::wstring> kFailed = Then(kCopyStarts, kFailedBeforeCopy);
+const std::vector<std::wstring> kFailed = Then(kCopied, kFailedBeforeCopy);
 
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
