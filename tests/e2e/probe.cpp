@@ -19,8 +19,8 @@ std::wstring TextOf(HWND window) {
   // WM_GETTEXT is carried across processes; a combo box answers with its selected line.
   const auto length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const auto copied = ::SendMessageW(window, WM_GETTEXT, text.size(),
-                                     reinterpret_cast<LPARAM>(text.data()));
+  const auto copied =
+      ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(copied));
   return text;
 }
@@ -55,9 +55,9 @@ int PrintFocus() {
 }
 
 int ShowOwnWindow() {
-  const HWND window = ::CreateWindowExW(0, L"STATIC", L"Drugi program",
-                                        WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 500, 300, 150,
-                                        nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  const HWND window =
+      ::CreateWindowExW(0, L"STATIC", L"Drugi program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 500,
+                        300, 150, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (!window) return 1;
   const ULONGLONG end = ::GetTickCount64() + 10000;
   while (::GetTickCount64() < end) {
