@@ -95,7 +95,8 @@ choose_procedure 2
 expect_focus "ComboBox 72 15 closed Druga baza" "after choosing a procedure"
 xdotool key Tab
 expect_focus "Edit 16 121" "after Tab from the selector"
-xdotool key alt+Down
+# Alt let go before the arrow, as a quick hand does.
+xdotool keydown alt keydown Down keyup alt keyup Down
 press '^Browse$' Escape
 expect_focus "Edit 16 121" "after the browse dialog"
 # The next key reaches the field: no menu mode was left behind.
