@@ -26,8 +26,13 @@ std::wstring ScreenName(const wchar_t* name) {
                  std::to_wstring(::GetSystemMetrics(SM_CYSCREEN)) + L")");
 }
 
+// The text kept for the current screen size, else the plain one. The plain value is read only
+// when the screen's own is missing, so that a broken plain value cannot fail a good restore.
 std::wstring LoadPositionText(const SectionReader& reader, const wchar_t* name) {
-  return reader.LoadText(ScreenName(name), reader.LoadText(name, L""));
+  // A stored text ends before its first NUL, so no stored text equals this default.
+  const std::wstring missing(1, L'\0');
+  const std::wstring text = reader.LoadText(ScreenName(name), missing);
+  return text == missing ? reader.LoadText(name, L"") : text;
 }
 
 void StorePositionText(const SectionWriter& writer, const wchar_t* name,

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,18 +73,23 @@ TEST_F(PlacementTest, CloseStoresThePlacementAndTheNextRunRestoresIt) {
 enum class State { kNormal, kMaximized, kMinimized };
 
 // A stored placement and how the window opens: its normal rectangle and its shown state.
+// `broken` names values stored as a number, which fails every read of them as a text.
 struct RestoreCase {
   const char* name;
   std::vector<std::pair<std::wstring, std::wstring>> stored;
   RECT expected;
   State state;
+  std::vector<std::wstring> broken = {};
 };
+void PrintTo(const RestoreCase& row, std::ostream* out) { *out << row.name; }
 
 class RestoreTest : public PlacementTest, public testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(RestoreTest, OpensWhereTheStoreSays) {
   for (const auto& [name, text] : GetParam().stored) key_.SetText(name, text);
+  for (const std::wstring& name : GetParam().broken) key_.SetDword(name, 5);
   Open();
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{});
   EXPECT_EQ(::IsZoomed(form_->Handle()) != FALSE, GetParam().state == State::kMaximized);
   EXPECT_EQ(::IsIconic(form_->Handle()) != FALSE, GetParam().state == State::kMinimized);
   ::ShowWindow(form_->Handle(), SW_RESTORE);
@@ -130,7 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"NegativeFormVersionRestoresNothing",
                     {{L"FormVersion", L"-1"}, {L"NormPos", L"50,60,750,360"}, {L"ShowCmd", L"3"}},
                     kDesigned,
-                    State::kNormal}),
+                    State::kNormal},
+        RestoreCase{"BrokenPlainValuesAreNotReadBesideTheScreenSizeOnes",
+                    {{ScreenName(L"NormPos"), L"40,40,600,300"},
+                     {ScreenName(L"MinMaxPos"), L"-1,-1,-1,-1"}},
+                    {40, 40, 600, 300},
+                    State::kNormal,
+                    {L"NormPos", L"MinMaxPos"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlacementTest, FailedRestoreIsShownStillListsAndSavesNothing) {
