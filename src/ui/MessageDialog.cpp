@@ -61,26 +61,40 @@ class MessageDialog final : public ModalDialog {
   void OnInit() override {
     face_.emplace();
     const DialogFace& face = *face_;
+    const int margin = face.Scale(12);
+    const int rowGap = face.Scale(16);
+    const SIZE icon{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)};
+    const SIZE button = face.ButtonSize({buttons_.front().text, buttons_.back().text});
+    const RECT screen = ScreenOf(Window());
+    SIZE text = face.Measure(text_, kTextFormat, (screen.right - screen.left) / 2);
+    // The height the work area leaves for the text beside the margins and the buttons. A taller
+    // text scrolls, in whole lines, so that the box and its buttons stay on the screen.
+    const int room = LargestClient(Window()).cy - 2 * margin - rowGap - button.cy;
+    const bool scrolls = text.cy > room && ScrollTheText();
     face.ApplyTo(Window());
+    if (scrolls) {
+      const auto margins =
+          static_cast<DWORD>(::SendMessageW(Control(kTextId), EM_GETMARGINS, 0, 0));
+      text = {text.cx + LOWORD(margins) + HIWORD(margins) + ::GetSystemMetrics(SM_CXVSCROLL),
+              room - room % face.LineHeight()};
+    }
     ::SendMessageW(Control(kIconId), STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(kind_.icon)),
                    0);
 
-    const int margin = face.Scale(12);
-    const SIZE icon{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)};
-    const RECT screen = ScreenOf(Window());
-    const SIZE text = face.Measure(text_, kTextFormat, (screen.right - screen.left) / 2);
     const int textLeft = margin + icon.cx + margin;
     // A text shorter than the icon is centred beside it.
     PlaceControl(Control(kIconId), margin, margin, icon);
     PlaceControl(Control(kTextId), textLeft, margin + std::max(0L, (icon.cy - text.cy) / 2), text);
+    // The edit takes its text only once it has its font and size: it lays the text out once, and
+    // its scroll bar follows that layout (given the text while it had no size, it showed no thumb).
+    if (scrolls) ::SetWindowTextW(Control(kTextId), text_.c_str());
 
-    const SIZE button = face.ButtonSize({buttons_.front().text, buttons_.back().text});
     const int gap = face.Scale(8);
     const int count = static_cast<int>(buttons_.size());
     const int rowWidth = count * button.cx + (count - 1) * gap;
     const int width = std::max({textLeft + static_cast<int>(text.cx) + margin,
                                 rowWidth + 2 * margin, face.CaptionWidth(kind_.caption)});
-    const int rowTop = margin + std::max(icon.cy, text.cy) + face.Scale(16);
+    const int rowTop = margin + std::max(icon.cy, text.cy) + rowGap;
     int left = (width - rowWidth) / 2;
     for (const Button& each : buttons_) {
       PlaceControl(Control(each.id), left, rowTop, button);
@@ -89,6 +103,22 @@ class MessageDialog final : public ModalDialog {
     PlaceCentred(Window(), {width, rowTop + button.cy + margin});
     ::SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(buttons_.front().id)),
                    TRUE);
+  }
+
+  // Puts a read-only edit with a vertical scroll bar in the place of the text's static: the
+  // same id and place in the tab order, which Tab reaches so that the keys scroll it too (Enter
+  // and Escape in it still press the buttons). Keeps the static when the edit cannot be made.
+  bool ScrollTheText() const {
+    const HWND label = Control(kTextId);
+    const HWND scrolling = ::CreateWindowExW(
+        0, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
+        Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)),
+        ::GetModuleHandleW(nullptr), nullptr);
+    if (!scrolling) return false;
+    ::SetWindowPos(scrolling, label, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::DestroyWindow(label);
+    return true;
   }
 
   void OnCommand(int id) override {

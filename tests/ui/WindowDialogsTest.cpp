@@ -118,6 +118,9 @@ TEST_P(MessageBoxTest, ShowsCaptionIconTextAndButtonsCentredAndBlocksItsOwner) {
   EXPECT_EQ(buttons.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 
   ExpectCentredOnScreen(box);
+  // The size every kind of box has for this message at 96 pixels per inch with the prefix's fonts.
+  EXPECT_EQ(Width(box.rect), 250);
+  EXPECT_EQ(Height(box.rect), 120);
   // Icon and text side by side, the buttons below both and centred as a row.
   EXPECT_LE(icon.rect.right, text.rect.left);
   for (const SeenControl& control : box.controls) EXPECT_TRUE(Contains(box.rect, control.rect));
@@ -144,6 +147,49 @@ TEST_F(WindowDialogsTest, LongMessageWrapsAtHalfTheScreenWidth) {
   EXPECT_GT(Height(text.rect), 3 * Height(box.OfClass(L"Button").front().rect) / 2);
   // Room for the icon and the margins beside the text, no more.
   EXPECT_LE(Width(box.rect), half + 120);
+  ExpectCentredOnScreen(box);
+}
+
+TEST_F(WindowDialogsTest, MessageTallerThanTheScreenScrollsInABoxThatStaysOnTheWorkArea) {
+  const std::wstring message = L"Invalid file name - <" + std::wstring(19999, L'x');
+  SCROLLINFO scrolling{};
+  scrolling.cbSize = sizeof(scrolling);
+  scrolling.fMask = SIF_ALL;
+  DialogWatcher watcher(L"Kalvendo", [&scrolling](const SeenDialog& dialog) {
+    if (const auto edits = dialog.OfClass(L"Edit"); !edits.empty()) {
+      ::GetScrollInfo(edits.front().handle, SB_VERT, &scrolling);
+    }
+    PressKey(VK_RETURN)(dialog);
+  });
+  ShowApplicationError(owner_, message);
+  const SeenDialog& box = watcher.Seen();
+  ASSERT_NE(box.handle, nullptr);
+  EXPECT_TRUE(box.closedByAction) << "Enter closes the box";
+
+  RECT workArea;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
+  EXPECT_TRUE(Contains(workArea, box.rect));
+  const auto buttons = box.OfClass(L"Button");
+  ASSERT_EQ(buttons.size(), 1u);
+  const SeenControl& ok = buttons.front();
+  EXPECT_EQ(ok.text, L"OK");
+  EXPECT_EQ(box.focus, ok.handle);
+  EXPECT_TRUE(Contains(box.rect, ok.rect));
+  EXPECT_TRUE(Contains(workArea, ok.rect));
+
+  // The whole text is there, read-only, in as many lines as fit above the button, and the rest
+  // is reached by scrolling.
+  const auto edits = box.OfClass(L"Edit");
+  ASSERT_EQ(edits.size(), 1u);
+  const SeenControl& text = edits.front();
+  EXPECT_EQ(text.text, message + L".");
+  EXPECT_TRUE(text.style & ES_READONLY);
+  EXPECT_TRUE(text.style & WS_VSCROLL);
+  EXPECT_TRUE(Contains(box.rect, text.rect));
+  EXPECT_LE(text.rect.bottom, ok.rect.top);
+  EXPECT_GT(Height(text.rect), Height(workArea) * 3 / 4);
+  EXPECT_GT(static_cast<int>(scrolling.nPage), 0);
+  EXPECT_GT(scrolling.nMax + 1, static_cast<int>(scrolling.nPage) * 2);
   ExpectCentredOnScreen(box);
 }
 
