@@ -150,25 +150,54 @@ TEST_F(WindowDialogsTest, LongMessageWrapsAtHalfTheScreenWidth) {
   ExpectCentredOnScreen(box);
 }
 
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// Polls from the watcher's thread until `done` holds, for at most two seconds.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done()) return true;
+    ::Sleep(5);
+  }
+  return done();
+}
+
+SCROLLINFO ScrollInfoOf(HWND window) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window, SB_VERT, &info);
+  return info;
+}
+
 TEST_F(WindowDialogsTest, MessageTallerThanTheScreenScrollsInABoxThatStaysOnTheWorkArea) {
   const std::wstring message = L"Invalid file name - <" + std::wstring(19999, L'x');
-  SCROLLINFO scrolling{};
-  scrolling.cbSize = sizeof(scrolling);
-  scrolling.fMask = SIF_ALL;
-  DialogWatcher watcher(L"Kalvendo", [&scrolling](const SeenDialog& dialog) {
-    if (const auto edits = dialog.OfClass(L"Edit"); !edits.empty()) {
-      ::GetScrollInfo(edits.front().handle, SB_VERT, &scrolling);
-    }
-    PressKey(VK_RETURN)(dialog);
+  const std::wstring shown = message + L".";
+  bool tabbedToTheText = false;
+  SCROLLINFO afterEnd{};
+  // Tab moves on to the text, End scrolls it to its end, and Enter there closes the box.
+  DialogWatcher watcher(L"Kalvendo", [&](const SeenDialog& box) {
+    const SeenControl* text = box.WithText(shown);
+    const HWND target = text ? text->handle : box.handle;
+    PressKey(VK_TAB)(box);
+    tabbedToTheText = Eventually([&] { return FocusOf(box.handle) == target; });
+    ::PostMessageW(target, WM_KEYDOWN, VK_END, 1);
+    Eventually([&] { return ScrollInfoOf(target).nPos > 0; });
+    afterEnd = ScrollInfoOf(target);
+    ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
   });
   ShowApplicationError(owner_, message);
   const SeenDialog& box = watcher.Seen();
   ASSERT_NE(box.handle, nullptr);
-  EXPECT_TRUE(box.closedByAction) << "Enter closes the box";
 
   RECT workArea;
   ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
   EXPECT_TRUE(Contains(workArea, box.rect));
+  ExpectCentredOnScreen(box);
   const auto buttons = box.OfClass(L"Button");
   ASSERT_EQ(buttons.size(), 1u);
   const SeenControl& ok = buttons.front();
@@ -177,20 +206,19 @@ TEST_F(WindowDialogsTest, MessageTallerThanTheScreenScrollsInABoxThatStaysOnTheW
   EXPECT_TRUE(Contains(box.rect, ok.rect));
   EXPECT_TRUE(Contains(workArea, ok.rect));
 
-  // The whole text is there, read-only, in as many lines as fit above the button, and the rest
-  // is reached by scrolling.
-  const auto edits = box.OfClass(L"Edit");
-  ASSERT_EQ(edits.size(), 1u);
-  const SeenControl& text = edits.front();
-  EXPECT_EQ(text.text, message + L".");
-  EXPECT_TRUE(text.style & ES_READONLY);
-  EXPECT_TRUE(text.style & WS_VSCROLL);
-  EXPECT_TRUE(Contains(box.rect, text.rect));
-  EXPECT_LE(text.rect.bottom, ok.rect.top);
-  EXPECT_GT(Height(text.rect), Height(workArea) * 3 / 4);
-  EXPECT_GT(static_cast<int>(scrolling.nPage), 0);
-  EXPECT_GT(scrolling.nMax + 1, static_cast<int>(scrolling.nPage) * 2);
-  ExpectCentredOnScreen(box);
+  // The whole text, above the button in as many lines as the screen leaves room for; the rest is
+  // reached with the scroll bar and the keys.
+  const SeenControl* text = box.WithText(shown);
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->style & WS_VSCROLL);
+  EXPECT_TRUE(text->style & WS_TABSTOP);
+  EXPECT_TRUE(Contains(box.rect, text->rect));
+  EXPECT_LE(text->rect.bottom, ok.rect.top);
+  EXPECT_GT(Height(text->rect), Height(workArea) * 3 / 4);
+  EXPECT_TRUE(tabbedToTheText);
+  EXPECT_GT(afterEnd.nMax + 1, 2 * static_cast<int>(afterEnd.nPage));
+  EXPECT_EQ(afterEnd.nPos, afterEnd.nMax + 1 - static_cast<int>(afterEnd.nPage));
+  EXPECT_TRUE(box.closedByAction) << "Enter in the text closes the box";
 }
 
 // What each way of closing a box answers. OK boxes have one answer; closing them is the check.
