@@ -268,7 +268,8 @@ TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
 TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
   indicators_.onWaitingMessages = [] { throw 42; };
   Run();
-  ExpectFailed(kFailed);
+  // It came before the copy: there was no copy during which input could have been given.
+  ExpectFailed(Then(kCopyStarts, kFailedBeforeCopy));
   EXPECT_FALSE(Exists(destination_));
 }
 

@@ -24,6 +24,9 @@ fail() {
 
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # The program itself may still run under Wine (killing the runner does not end it): the next
+  # scenario must not find its window.
+  wineserver -k 2>/dev/null || true
   wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true
   [ -f "$work/failure.png" ] || rm -rf "$work"
 }
