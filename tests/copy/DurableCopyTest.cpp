@@ -45,6 +45,17 @@ class DurableCopyTest : public testing::Test {
   const std::wstring destination_ = temp_ / L"copy.gdb";
 };
 
+TEST_F(DurableCopyTest, AnotherHardLinkOfTheReplacedFileKeepsTheOldData) {
+  // A large file's space is freed by emptying it before the deletion; the old data stays whole
+  // under every other name it has, as with a plain deletion.
+  WriteBytes(destination_, "old data");
+  const std::wstring otherName = temp_ / L"other name.gdb";
+  ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination_.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileDurably(source_, destination_));
+  EXPECT_EQ(ReadBytes(destination_), "new data");
+  EXPECT_EQ(ReadBytes(otherName), "old data");
+}
+
 TEST_F(DurableCopyTest, ReplacedFileKeepsItsCreationTime) {
   WriteBytes(destination_, "old data");
   SetCreationTime(destination_, kLongAgo);
