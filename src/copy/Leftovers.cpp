@@ -103,36 +103,23 @@ bool StillRuns(DWORD processId, ULONGLONG started) {
   return !::GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
 }
 
-// Frees a large file's space a slice at a time, from its end, on this thread. Under Wine a
-// deletion is carried out by the one server that every thread of the program waits on, the
-// animation's included: freeing a whole database there at once stops the animation for up to a
-// second. Only while this name is the file's last: another hard link still shows its data.
-void EmptyInSlices(const std::wstring& path) {
-  constexpr LONGLONG kSlice = 64ll << 20;
-  const UniqueHandle file = OwnFileHandle(::CreateFileW(
-      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, 0, nullptr));
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!file || !::GetFileInformationByHandle(file.get(), &information) ||
-      information.nNumberOfLinks != 1) {
-    return;
-  }
-  LARGE_INTEGER end{};
-  end.LowPart = information.nFileSizeLow;
-  end.HighPart = static_cast<LONG>(information.nFileSizeHigh);
-  while (end.QuadPart > 0) {
-    end.QuadPart = (end.QuadPart - 1) / kSlice * kSlice;
-    if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.get())) {
-      return;
-    }
-  }
-}
-
 void DeleteLeftover(const std::wstring& path) {
   // A copy of a read-only source is read-only, and a read-only file cannot be deleted.
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EmptyInSlices(path);
-  ::DeleteFileW(path.c_str());
+  // Deleted as its handle closes, after one byte was read through it. Under Wine the read leaves
+  // this process holding the file's last descriptor, so freeing a database's space happens on
+  // this thread; a plain deletion frees it in Wine's server, which every thread of the program
+  // waits on, and stops the animation for up to a second.
+  const UniqueHandle file = OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (!file) {
+    ::DeleteFileW(path.c_str());
+    return;
+  }
+  char byte = 0;
+  DWORD read = 0;
+  ::ReadFile(file.get(), &byte, 1, &read, nullptr);
 }
 
 CopyMaker DescribeThisProcess() {
