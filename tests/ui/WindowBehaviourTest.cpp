@@ -122,17 +122,33 @@ TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
   WriteBytes(folder / L"izvor.gdb", "baza");
   StoreProcedure(1, L"Prva", folder / L"izvor.gdb", folder / L"kopija.gdb", true, true);
   Reopen();
+  // In edit & copy mode every control but Unlock, whose one attempt is used, is usable before
+  // the run, so a run that disabled any of them would show.
+  UnlockWith(L"kalvendo");
   CloseUp(1);
+  const wchar_t* const names[] = {L"sbCopy",
+                                  L"sbIzmena",
+                                  L"fneFajl",
+                                  L"fneKopiratiU",
+                                  L"chkPrepisiAkoPostoji",
+                                  L"chkKreirajDirektorijum",
+                                  L"sbZapamti",
+                                  L"sbNova",
+                                  L"sbUnLock",
+                                  L"sbClose"};
+  std::vector<bool> before;
+  for (const wchar_t* name : names) before.push_back(Enabled(name));
+  ASSERT_EQ(before,
+            (std::vector<bool>{true, true, true, true, true, true, true, true, false, true}));
   std::vector<bool> atTheEnd;
   // The outcome's box opens while the run still holds Copy disabled.
   dialogs_.onShow = [&](const Shown&) {
-    for (const wchar_t* name : {L"sbCopy", L"sbIzmena", L"fneFajl", L"chkPrepisiAkoPostoji",
-                                L"sbZapamti", L"sbNova", L"sbUnLock", L"sbClose"}) {
-      atTheEnd.push_back(Enabled(name));
-    }
+    for (const wchar_t* name : names) atTheEnd.push_back(Enabled(name));
   };
+  dialogs_.shown.clear();
   Click(L"sbCopy");
-  EXPECT_EQ(atTheEnd, (std::vector<bool>{false, true, false, false, false, true, true, true}));
+  EXPECT_EQ(atTheEnd,
+            (std::vector<bool>{false, true, true, true, true, true, true, true, false, true}));
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_TRUE(Enabled(L"sbCopy"));
   EXPECT_EQ(form_->StatusText(), L"Kopiranje fajla je zavrseno");
