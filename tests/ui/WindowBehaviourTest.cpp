@@ -322,6 +322,36 @@ TEST_F(WindowBehaviourTest, ArrowKeysOnTheClosedListReloadTheFieldsOnce) {
             std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - C:\\x|y.gdb")});
 }
 
+// Counts the selection changes the selector reports to its window.
+LRESULT CALLBACK CountSelectionChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR count) {
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) ++*reinterpret_cast<int*>(count);
+  return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(WindowBehaviourTest, ArrowKeysInTheOpenListReloadTheFieldsOnlyWhenItCloses) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  StoreProcedure(2, L"Druga", L"C:\\c.gdb", L"C:\\x|y.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  const HWND selector = Control(L"cobProcedura");
+  int selectionChanges = 0;
+  ::SetWindowSubclass(form_->Handle(), CountSelectionChanges, 1,
+                      reinterpret_cast<DWORD_PTR>(&selectionChanges));
+  ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
+  ::SendMessageW(selector, WM_KEYDOWN, VK_DOWN, 0);
+  ::RemoveWindowSubclass(form_->Handle(), CountSelectionChanges, 1);
+  ASSERT_EQ(selectionChanges, 1);
+  EXPECT_EQ(form_->SelectedPosition(), 2);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\c.gdb");
+  EXPECT_EQ(dialogs_.shown,
+            std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - C:\\x|y.gdb")});
+}
+
 TEST_F(WindowBehaviourTest, RefusedStoredPathStopsTheCloseUpAtItsFirstStep) {
   StoreProcedure(1, L"Prva", L"a|b", L"C:\\b.gdb", false, false);
   Reopen();
