@@ -1,14 +1,12 @@
-// Measures the copy animation's frame rate and longest pause during a 1 GiB copy through the
-// real window, into a new file and over an existing one.
+// Drives 2 GiB copies through the real window, into a new file and over an existing one, and
+// tells bench/animation_at_screen.py where to watch the animation on the screen meanwhile.
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "NoDialogs.h"
@@ -21,7 +19,7 @@ namespace {
 
 using namespace kalvendo;
 
-constexpr LONGLONG kCopySize = 1ll << 30;
+constexpr LONGLONG kCopySize = 2ll << 30;
 constexpr int kCopyRounds = 3;
 const std::wstring kWindowPath = L"Software\\Kalvendo Benchmarks\\Window";
 
@@ -57,13 +55,17 @@ bool MakeFile(const std::wstring& path, LONGLONG size) {
   return true;
 }
 
+// Copies through the real window, in turn into a new file and over the copy the previous round
+// left. Before each copy it prints where the animation is on the screen, after it how long the
+// copy took and how many frames the animation's thread drew, for the program that reads the
+// screen meanwhile (bench/animation_at_screen.py).
 int MeasureAnimation() {
   std::wstring temp(MAX_PATH + 1, L'\0');
   temp.resize(::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
   const std::wstring source = temp + L"kalvendo-bench-source.gdb";
   const std::wstring destination = temp + L"kalvendo-bench-copy.gdb";
   if (!MakeFile(source, kCopySize)) {
-    std::fprintf(stderr, "cannot make the 1 GiB source file\n");
+    std::fprintf(stderr, "cannot make the 2 GiB source file\n");
     return 1;
   }
 
@@ -77,40 +79,34 @@ int MeasureAnimation() {
   section.StoreNumber(L"KreirajDirektorijum1", 1);
 
   TimedDialogs dialogs;
-  struct Figures {
-    std::vector<double> rates;
-    double longestGap = 0;
-  };
-  Figures fresh;
-  Figures replacing;
   {
     TfrmMain form(kWindowPath, kInitialPassword, dialogs);
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
     form.SelectPosition(1);
     form.cobProceduraCloseUp();
-    // Rounds in turn: into a new file, then over the copy the previous round left.
     for (int round = 0; round < 2 * kCopyRounds && !dialogs.failed; ++round) {
-      Figures& figures = round % 2 == 0 ? fresh : replacing;
-      if (round % 2 == 0) ::DeleteFileW(destination.c_str());
+      const bool fresh = round % 2 == 0;
+      if (fresh) ::DeleteFileW(destination.c_str());
+      RECT box;
+      ::GetWindowRect(form.Control(L"anmKopiranje"), &box);
+      std::printf("copy %s %ld %ld %ld %ld\n", fresh ? "new" : "existing", box.left, box.top,
+                  box.right - box.left, box.bottom - box.top);
+      std::fflush(stdout);
       const double started = TimedDialogs::Now();
       form.sbCopyClick();
-      const double seconds = dialogs.finished - started;
-      figures.rates.push_back(static_cast<double>(form.Animation().FramesDrawn()) / seconds);
-      figures.longestGap = std::max(figures.longestGap, form.Animation().LongestGapMilliseconds());
+      std::printf("done %.3f %llu %.1f\n", dialogs.finished - started,
+                  static_cast<unsigned long long>(form.Animation().FramesDrawn()),
+                  form.Animation().LongestGapMilliseconds());
+      std::fflush(stdout);
     }
   }
   DeleteKey(kWindowPath);
   ::DeleteFileW(source.c_str());
   ::DeleteFileW(destination.c_str());
-  if (dialogs.failed || replacing.rates.size() != kCopyRounds) {
+  if (dialogs.failed) {
     std::fprintf(stderr, "the copy failed\n");
     return 1;
-  }
-  for (const auto& [name, figures] : {std::pair{"into a new file:            ", &fresh},
-                                      std::pair{"over an existing 1 GiB file:", &replacing}}) {
-    std::printf("1 GiB copy %s %.1f frames per second (median of %d), longest gap %.1f ms\n", name,
-                bench::Median(figures->rates), kCopyRounds, figures->longestGap);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // Copies a 1 GiB file with the run's durable copy and with a bare CopyFileW followed by a flush
-// of the destination, in turn, and compares the two.
+// of the destination, in turn, and compares the two: into a new file, and over an existing 1 GiB
+// file.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,29 +59,29 @@ bool BareCopyAndFlush(const std::wstring& source, const std::wstring& destinatio
   return file && ::FlushFileBuffers(file.get());
 }
 
-}  // namespace
+struct Figures {
+  double durable = 0;
+  double bare = 0;
+};
 
-int main() {
-  const std::wstring folder = BenchFolder();
-  const std::wstring source = folder + L"source.gdb";
-  const std::wstring durable = folder + L"durable.gdb";
-  const std::wstring bare = folder + L"bare.gdb";
-  ::CreateDirectoryW(folder.c_str(), nullptr);
-
-  bool ok = WriteSource(source);
+// Medians of kRounds timed copies of each kind, taking turns. Into a new file, the destinations
+// are deleted before each copy, outside the timing; over an existing file they are left in place.
+Figures Measure(const std::wstring& source, const std::wstring& durable, const std::wstring& bare,
+                bool overExisting, bool& ok) {
   std::vector<double> durableTimes;
   std::vector<double> bareTimes;
   const auto runDurable = [&] {
+    if (!overExisting) ::DeleteFileW(durable.c_str());
     durableTimes.push_back(bench::TimeOnce([&] { ok = CopyFileDurably(source, durable) && ok; }));
   };
   const auto runBare = [&] {
+    if (!overExisting) ::DeleteFileW(bare.c_str());
     bareTimes.push_back(bench::TimeOnce([&] { ok = BareCopyAndFlush(source, bare) && ok; }));
   };
-  // An untimed first round of each makes both destinations exist, so that every timed copy
-  // replaces a file as the program's copies do, and takes the first use of fresh memory out of
-  // the figures (a virtual machine's host may hand memory in only when it is first touched).
-  // The copies follow each other without pauses for the same reason: memory freed and left idle
-  // may go back to the host.
+  // An untimed first round of each makes both destinations exist and takes the first use of fresh
+  // memory out of the figures (a virtual machine's host may hand memory in only when it is first
+  // touched). The copies follow each other without pauses for the same reason: memory freed and
+  // left idle may go back to the host.
   runDurable();
   runBare();
   durableTimes.clear();
@@ -96,6 +97,28 @@ int main() {
     }
   }
   ok = ok && SizeOf(durable) == SizeOf(source) && SizeOf(bare) == SizeOf(source);
+  return {bench::Median(durableTimes), bench::Median(bareTimes)};
+}
+
+void Print(const char* what, const Figures& figures) {
+  std::printf("%s\n", what);
+  std::printf("  CopyFileDurably:              %.3f s (median of %d)\n", figures.durable, kRounds);
+  std::printf("  CopyFileW + FlushFileBuffers: %.3f s (median of %d)\n", figures.bare, kRounds);
+  std::printf("  ratio durable / bare: %.3f\n", figures.durable / figures.bare);
+}
+
+}  // namespace
+
+int main() {
+  const std::wstring folder = BenchFolder();
+  const std::wstring source = folder + L"source.gdb";
+  const std::wstring durable = folder + L"durable.gdb";
+  const std::wstring bare = folder + L"bare.gdb";
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+
+  bool ok = WriteSource(source);
+  const Figures intoNew = Measure(source, durable, bare, false, ok);
+  const Figures overExisting = Measure(source, durable, bare, true, ok);
 
   for (const auto& path : {source, durable, bare}) ::DeleteFileW(path.c_str());
   ::RemoveDirectoryW(folder.c_str());
@@ -104,11 +127,7 @@ int main() {
     std::fprintf(stderr, "a copy failed or came out the wrong size\n");
     return 1;
   }
-  const double durableMedian = bench::Median(durableTimes);
-  const double bareMedian = bench::Median(bareTimes);
-  std::printf("CopyFileDurably, 1 GiB:             %.3f s (median of %d)\n", durableMedian,
-              kRounds);
-  std::printf("CopyFileW + FlushFileBuffers, 1 GiB: %.3f s (median of %d)\n", bareMedian, kRounds);
-  std::printf("ratio durable / bare: %.3f\n", durableMedian / bareMedian);
+  Print("1 GiB into a new file:", intoNew);
+  Print("1 GiB over an existing 1 GiB file:", overExisting);
   return 0;
 }

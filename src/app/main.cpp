@@ -10,6 +10,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&classes);
+  // A copy blocks the window's thread for as long as it takes, minutes over a network. Windows
+  // would otherwise cover a window that reads no messages for 5 s with a frozen copy of itself,
+  // hiding the animation that shows the copy is still going.
+  ::DisableProcessWindowsGhosting();
 
   kalvendo::WindowDialogs dialogs;
   kalvendo::TfrmMain frmMain(kalvendo::kRegistryPath, kalvendo::kInitialPassword, dialogs);

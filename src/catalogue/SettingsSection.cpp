@@ -1,7 +1,5 @@
 #include "catalogue/SettingsSection.h"
 
-#include <optional>
-
 #include "catalogue/WholeNumber.h"
 #include "win/Error.h"
 
@@ -56,15 +54,21 @@ std::optional<std::wstring> QueryText(HKEY section, const std::wstring& name) {
 
 }  // namespace
 
+std::optional<std::wstring> SectionReader::Query(const std::wstring& name) const {
+  if (section_) return QueryText(section_.get(), name);
+  // Only a section that is not there reads as empty; one that is there but was refused must not
+  // pass for missing, or a stored password would fall back to the initial one.
+  if (status_ == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  throw Error(FormatText(kFailedToGetData, name));
+}
+
 std::wstring SectionReader::LoadText(const std::wstring& name,
                                      const std::wstring& defaultText) const {
-  if (!section_) return defaultText;
-  return QueryText(section_.get(), name).value_or(defaultText);
+  return Query(name).value_or(defaultText);
 }
 
 std::int32_t SectionReader::LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const {
-  if (!section_) return defaultNumber;
-  const auto text = QueryText(section_.get(), name);
+  const auto text = Query(name);
   if (!text) return defaultNumber;
   return ParseWholeNumber(*text).value_or(defaultNumber);
 }
@@ -89,11 +93,17 @@ UniqueKey SettingsSection::OpenRegistryPath() const {
 }
 
 SectionReader SettingsSection::OpenForReading() const {
-  const UniqueKey path = OpenRegistryPath();
-  if (!path) return SectionReader(nullptr);
+  UniqueKey path = OpenRegistryPath();
+  if (!path) {
+    HKEY key = nullptr;
+    const LSTATUS status =
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, registryPath_.c_str(), 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS) return SectionReader(nullptr, status);
+    path.reset(key);
+  }
   HKEY section = nullptr;
   const LSTATUS status = ::RegOpenKeyExW(path.get(), kSectionName, 0, KEY_READ, &section);
-  return SectionReader(UniqueKey(status == ERROR_SUCCESS ? section : nullptr));
+  return SectionReader(UniqueKey(status == ERROR_SUCCESS ? section : nullptr), status);
 }
 
 SectionWriter SettingsSection::OpenForWriting() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "win/Handles.h"
@@ -11,10 +12,14 @@ namespace kalvendo {
 inline constexpr wchar_t kSectionName[] = L"MainForm";
 
 // The section opened once for several reads. When the section (or the registry path above it)
-// cannot be opened, every read returns its default.
+// does not exist, every read returns its default; when it exists but could not be opened, every
+// read fails with "Failed to get data for '%s'".
 class SectionReader {
  public:
-  explicit SectionReader(UniqueKey section) : section_(std::move(section)) {}
+  // `status` is how opening ended: ERROR_SUCCESS with the section's key, ERROR_FILE_NOT_FOUND, or
+  // the failure that kept the section from being read.
+  SectionReader(UniqueKey section, LSTATUS status)
+      : section_(std::move(section)), status_(status) {}
 
   // REG_SZ and REG_EXPAND_SZ read as their raw text, cut at the first NUL; another type fails
   // with "Invalid data type for '%s'" when it holds data and reads as empty text when it holds
@@ -25,7 +30,11 @@ class SectionReader {
   std::int32_t LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const;
 
  private:
+  // The value's text, or nothing when the value or the section does not exist.
+  std::optional<std::wstring> Query(const std::wstring& name) const;
+
   UniqueKey section_;
+  LSTATUS status_;
 };
 
 // The section opened once for several writes; it exists once this object does.
@@ -47,8 +56,10 @@ class SettingsSection {
  public:
   explicit SettingsSection(std::wstring registryPath) : registryPath_(std::move(registryPath)) {}
 
-  // Opening for either purpose opens the registry path with full access, creating it when it
-  // is missing. Reading opens the section read-only and never creates it.
+  // Opening for either purpose first asks for the registry path with full access, creating it
+  // when it is missing. Where full access is refused (an administrator may lock the key so that
+  // operators cannot change it), reading opens the path read-only instead. Reading opens the
+  // section read-only and never creates it.
   SectionReader OpenForReading() const;
   // Creates the section when it is missing; fails with "Failed to create key %s".
   SectionWriter OpenForWriting() const;

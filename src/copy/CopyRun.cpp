@@ -40,6 +40,17 @@ bool CheckAndPrepare(const std::wstring& source, const std::wstring& destination
   return true;
 }
 
+// The copy itself. The window takes no input while it runs; whatever the user gave meanwhile is
+// dropped as soon as it ends, however it ends, before any box opens.
+bool CopyWhileInputWaits(const std::wstring& source, const std::wstring& destination,
+                         RunIndicators& indicators) {
+  struct InputDiscard {
+    RunIndicators& indicators;
+    ~InputDiscard() { indicators.DiscardInput(); }
+  } discard{indicators};
+  return CopyFileDurably(source, destination);
+}
+
 void ReportFailure(RunIndicators& indicators, Dialogs& dialogs) {
   indicators.StopAnimation();
   dialogs.ShowError(kCopyFailed);
@@ -60,7 +71,7 @@ void Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs)
   // The copy blocks this thread: let the status text and the animation be painted first.
   indicators.ProcessWaitingMessages();
 
-  if (!CopyFileDurably(source, destination)) {
+  if (!CopyWhileInputWaits(source, destination, indicators)) {
     ReportFailure(indicators, dialogs);
     return;
   }

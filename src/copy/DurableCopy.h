@@ -6,8 +6,13 @@ namespace kalvendo {
 
 // Copies `source` to `destination`, replacing an existing destination file, so that a failure
 // never costs the file already there. The data goes first to a new file of its own name in the
-// destination's folder, is flushed to disk, and only then takes the destination's place in one
-// rename. The copy keeps the source's last-write time and attributes.
+// folder that really holds the destination (links followed), is flushed to disk, and only then
+// takes the destination's place: a new destination by a rename, an existing one by ReplaceFileW,
+// which keeps the replaced file's identity. A destination that is a link to a file keeps being a
+// link; the file it names gets the data. Paths longer than 260 characters work also where long
+// paths are off. Before copying, the files that earlier copies into that folder left behind when
+// their process died are cleaned up. A new destination gets the source's last-write time and
+// attributes, a replaced one the source's last-write time.
 //
 // Returns true once the copy is on disk under the destination's name. On false the destination
 // is exactly as it was and no temporary file is left behind.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
 #include "win/Error.h"
@@ -11,9 +12,13 @@ namespace kalvendo {
 namespace {
 
 constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+constexpr std::wstring_view kNetworkPrefix = L"\\\\";
+constexpr std::wstring_view kLongNetworkPrefix = L"\\\\?\\UNC\\";
 
 DWORD AttributesOf(const std::wstring& path) {
-  return path.empty() ? kNoAttributes : ::GetFileAttributesW(path.c_str());
+  return path.empty() ? kNoAttributes : ::GetFileAttributesW(LongPathForm(path).c_str());
 }
 
 std::wstring WithoutTrailingSeparator(std::wstring folder) {
@@ -22,6 +27,24 @@ std::wstring WithoutTrailingSeparator(std::wstring folder) {
 }
 
 }  // namespace
+
+std::wstring LongPathForm(const std::wstring& path) {
+  if (path.empty() || path.starts_with(kLongPrefix)) return path;
+  std::wstring full;
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  // The current folder may change between the two calls; then the second asks for more room.
+  while (size > full.size()) {
+    full.resize(size);
+    size = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  }
+  if (size == 0) return path;
+  full.resize(size);
+  if (full.starts_with(kLongPrefix) || full.starts_with(kDevicePrefix)) return full;
+  if (full.starts_with(kNetworkPrefix)) {
+    return std::wstring(kLongNetworkPrefix) + full.substr(kNetworkPrefix.size());
+  }
+  return std::wstring(kLongPrefix) + full;
+}
 
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = AttributesOf(path);
@@ -51,7 +74,7 @@ void CreateFolderChain(const std::wstring& folder) {
     current = parent;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    ::CreateDirectoryW(it->c_str(), nullptr);
+    ::CreateDirectoryW(LongPathForm(*it).c_str(), nullptr);
   }
 }
 

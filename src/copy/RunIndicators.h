@@ -18,6 +18,9 @@ class RunIndicators {
   virtual void StopAnimation() = 0;
   virtual void SetStatusText(const std::wstring& text) = 0;
   virtual void ClearStatusText() = 0;
+  // Throws away the keys and clicks that are waiting: those the user gave while the copy held
+  // the window must not act on what comes after it.
+  virtual void DiscardInput() = 0;
   // Handles, once, every window message that is waiting, then returns.
   virtual void ProcessWaitingMessages() = 0;
 };

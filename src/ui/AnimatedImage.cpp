@@ -101,6 +101,26 @@ void AnimatedImage::Stop() {
   }
 }
 
+bool AnimatedImage::WaitUntil(LONGLONG due, LONGLONG frequency) {
+  const HANDLE stop = stopEvent_.get();
+  for (;;) {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    const double wait = due > now.QuadPart ? Milliseconds(due - now.QuadPart, frequency) : 0.0;
+    // Waiting on this thread's own message queue, rather than on the event alone, is what lets
+    // Wine hand the frame just drawn to the X server at once; otherwise it sends the window's
+    // drawing only every 50 ms or so while the window's own thread is blocked in the copy.
+    const DWORD woken =
+        ::MsgWaitForMultipleObjects(1, &stop, FALSE, static_cast<DWORD>(wait + 0.5), QS_ALLINPUT);
+    if (woken == WAIT_TIMEOUT) return true;
+    if (woken != WAIT_OBJECT_0 + 1) return false;
+    // The thread owns no window; whatever arrives is simply taken off the queue.
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+}
+
 void AnimatedImage::RunTimer() {
   // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs.
   ::timeBeginPeriod(1);
@@ -111,13 +131,7 @@ void AnimatedImage::RunTimer() {
   const LONGLONG interval = frequency.QuadPart * kFrameInterval / 1000;
   LONGLONG due = now.QuadPart + interval;
   LONGLONG lastDrawn = 0;
-  for (;;) {
-    ::QueryPerformanceCounter(&now);
-    const double wait =
-        due > now.QuadPart ? Milliseconds(due - now.QuadPart, frequency.QuadPart) : 0.0;
-    if (::WaitForSingleObject(stopEvent_.get(), static_cast<DWORD>(wait + 0.5)) == WAIT_OBJECT_0) {
-      break;
-    }
+  while (WaitUntil(due, frequency.QuadPart)) {
     {
       const std::lock_guard guard(lock_);
       frame_ = (frame_ + 1) % kHorseFrames;

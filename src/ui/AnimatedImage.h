@@ -42,6 +42,9 @@ class AnimatedImage {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void RunTimer();
+  // Waits until the performance counter reaches `due`; false when the animation is stopped
+  // meanwhile.
+  bool WaitUntil(LONGLONG due, LONGLONG frequency);
   // Draws the current frame; the caller holds the lock.
   void DrawFrame(HDC dc);
 

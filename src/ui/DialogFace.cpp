@@ -23,6 +23,21 @@ NONCLIENTMETRICSW SystemFonts(int dpi) {
   return metrics;
 }
 
+MONITORINFO MonitorOf(HWND dialog) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor;
+}
+
+// The dialog's outer size for a client area of `client`.
+SIZE FrameAround(HWND dialog, SIZE client) {
+  RECT frame{0, 0, client.cx, client.cy};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 int ScreenDpi() {
   const WindowDc screen(nullptr);
   return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
@@ -73,24 +88,28 @@ void DialogFace::ApplyTo(HWND dialog) const {
   }
 }
 
-RECT ScreenOf(HWND dialog) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  ::GetMonitorInfoW(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  return monitor.rcMonitor;
+RECT ScreenOf(HWND dialog) { return MonitorOf(dialog).rcMonitor; }
+
+SIZE LargestClient(HWND dialog) {
+  const RECT work = MonitorOf(dialog).rcWork;
+  const SIZE frame = FrameAround(dialog, {0, 0});
+  return {work.right - work.left - frame.cx, work.bottom - work.top - frame.cy};
 }
 
 void PlaceCentred(HWND dialog, SIZE client) {
-  RECT frame{0, 0, client.cx, client.cy};
-  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const RECT screen = ScreenOf(dialog);
-  const int x = screen.left + (screen.right - screen.left - width) / 2;
-  // A box taller than the screen keeps its caption, and so its close button, on the screen.
-  const int y = std::max(screen.top, screen.top + (screen.bottom - screen.top - height) / 2);
-  ::SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE outer = FrameAround(dialog, client);
+  const MONITORINFO monitor = MonitorOf(dialog);
+  const RECT& screen = monitor.rcMonitor;
+  const RECT& work = monitor.rcWork;
+  const auto inside = [](LONG centred, LONG first, LONG last, LONG length) {
+    return std::max(first, std::min(centred, last - length));
+  };
+  // A dialog larger than the work area keeps its caption, and so its close button, on it.
+  const LONG x = inside(screen.left + (screen.right - screen.left - outer.cx) / 2, work.left,
+                        work.right, outer.cx);
+  const LONG y = inside(screen.top + (screen.bottom - screen.top - outer.cy) / 2, work.top,
+                        work.bottom, outer.cy);
+  ::SetWindowPos(dialog, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PlaceControl(HWND control, int x, int y, SIZE size) {

@@ -45,7 +45,12 @@ class DialogFace {
 // so this is the owner's monitor, or the primary one when there is no owner.
 RECT ScreenOf(HWND dialog);
 
-// Gives the dialog a client area of `client` and centres it on its screen.
+// The largest client area the dialog can have with its frame still inside its screen's work
+// area (the screen without the task bar).
+SIZE LargestClient(HWND dialog);
+
+// Gives the dialog a client area of `client` and centres it on its screen, moved as little as
+// needed to lie inside the work area.
 void PlaceCentred(HWND dialog, SIZE client);
 
 // Moves a control of a dialog to (x, y) with the given size, in client pixels.

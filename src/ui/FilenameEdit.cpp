@@ -71,8 +71,11 @@ LRESULT CALLBACK FilenameEdit::EditProc(HWND window, UINT message, WPARAM wParam
   switch (message) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN) {
+        // The default handling must still see the key: it is what tells the system that Alt
+        // was not pressed alone, which would otherwise open menu mode when Alt is released.
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
         self->Browse();
-        return 0;
+        return result;
       }
       break;
     case WM_PASTE:

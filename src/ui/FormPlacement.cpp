@@ -1,5 +1,9 @@
 #include "ui/FormPlacement.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "catalogue/WholeNumber.h"
 #include "win/Handles.h"
 
@@ -26,8 +30,57 @@ std::wstring ScreenName(const wchar_t* name) {
                  std::to_wstring(::GetSystemMetrics(SM_CYSCREEN)) + L")");
 }
 
+// The text kept for the current screen size, else the plain one. The plain value is read only
+// when the screen's own is missing, so that a broken plain value cannot fail a good restore.
 std::wstring LoadPositionText(const SectionReader& reader, const wchar_t* name) {
-  return reader.LoadText(ScreenName(name), reader.LoadText(name, L""));
+  // A stored text ends before its first NUL, so no stored text equals this default.
+  const std::wstring missing(1, L'\0');
+  const std::wstring text = reader.LoadText(ScreenName(name), missing);
+  return text == missing ? reader.LoadText(name, L"") : text;
+}
+
+// No window has a width or height beyond the range of int: such edges count as malformed.
+bool HasRepresentableSize(const std::array<int, 4>& edges) {
+  const auto fits = [](std::int64_t length) {
+    return length >= std::numeric_limits<int>::min() && length <= std::numeric_limits<int>::max();
+  };
+  return fits(std::int64_t{edges[2]} - edges[0]) && fits(std::int64_t{edges[3]} - edges[1]);
+}
+
+// The normal rectangle where the user can reach the window: as it is when the window, at least
+// as large as the system lets a sizeable window be, has its top edge and a smallest window's
+// width and height inside the work area of the nearest monitor; otherwise moved the shortest way
+// onto that work area, and cut to its size when larger. 64-bit arithmetic, as stored edges may
+// lie anywhere in the range of int.
+RECT WithinReach(const RECT& normal) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ::GetMonitorInfoW(::MonitorFromRect(&normal, MONITOR_DEFAULTTONEAREST), &monitor);
+  // A placement is in workspace coordinates: they start at the work area's top left corner
+  // where screen coordinates start at the monitor's.
+  const std::int64_t areaLeft = monitor.rcMonitor.left;
+  const std::int64_t areaTop = monitor.rcMonitor.top;
+  const std::int64_t areaRight = areaLeft + (monitor.rcWork.right - monitor.rcWork.left);
+  const std::int64_t areaBottom = areaTop + (monitor.rcWork.bottom - monitor.rcWork.top);
+
+  const std::int64_t smallestWidth = ::GetSystemMetrics(SM_CXMINTRACK);
+  const std::int64_t smallestHeight = ::GetSystemMetrics(SM_CYMINTRACK);
+  const std::int64_t left = normal.left;
+  const std::int64_t top = normal.top;
+  const std::int64_t width = std::max(std::int64_t{normal.right} - left, smallestWidth);
+  const std::int64_t height = std::max(std::int64_t{normal.bottom} - top, smallestHeight);
+  const std::int64_t shownWidth = std::min(left + width, areaRight) - std::max(left, areaLeft);
+  const std::int64_t shownHeight = std::min(top + height, areaBottom) - top;
+  if (top >= areaTop && shownWidth >= smallestWidth && shownHeight >= smallestHeight) {
+    return normal;
+  }
+
+  const std::int64_t fittedWidth = std::min(width, areaRight - areaLeft);
+  const std::int64_t fittedHeight = std::min(height, areaBottom - areaTop);
+  const std::int64_t fittedLeft = std::clamp(left, areaLeft, areaRight - fittedWidth);
+  const std::int64_t fittedTop = std::clamp(top, areaTop, areaBottom - fittedHeight);
+  return {static_cast<LONG>(fittedLeft), static_cast<LONG>(fittedTop),
+          static_cast<LONG>(fittedLeft + fittedWidth), static_cast<LONG>(fittedTop + fittedHeight)};
 }
 
 void StorePositionText(const SectionWriter& writer, const wchar_t* name,
@@ -81,7 +134,8 @@ std::optional<int> FormPlacement::Restore() {
     const auto edges =
         ParsePositions(normal, {current.left, current.top, current.right, current.bottom});
     if (edges[0] < edges[2]) {
-      placement.rcNormalPosition = {edges[0], edges[1], edges[2], edges[3]};
+      placement.rcNormalPosition = WithinReach(
+          HasRepresentableSize(edges) ? RECT{edges[0], edges[1], edges[2], edges[3]} : current);
       // The window is not shown yet; showing it is the caller's part.
       placement.showCmd = SW_HIDE;
       ::SetWindowPlacement(window_, &placement);

@@ -26,9 +26,10 @@ class FormPlacement {
  public:
   FormPlacement(const SettingsSection& section, HWND window) : section_(section), window_(window) {}
 
-  // Brings back the stored position (unless it was saved at another pixels-per-inch setting)
-  // and answers the show command for the stored shown state; nothing when no placement is
-  // stored. Store errors propagate.
+  // Brings back the stored position (unless it was saved at another pixels-per-inch setting),
+  // brought onto the nearest monitor's work area when the user could not reach the window where
+  // it was, and answers the show command for the stored shown state; nothing when no placement
+  // is stored. Store errors propagate.
   std::optional<int> Restore();
 
   // Writes the placement; `destroying` tells that the window is being destroyed without having

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "copy/CopyRun.h"
 #include "ui/Pictures.h"
@@ -28,6 +29,8 @@ constexpr int kFontHeight = 11;
 constexpr int kSelectorFontHeight = 16;
 constexpr int kPictureSize = 16;
 constexpr int kAnimationFrameSize = 32;
+// The least room between a label and the control beside it: what "Procedura:" leaves as designed.
+constexpr int kLabelGap = 4;
 // The designed font first; where it lacks the size (it is a bitmap font drawn for a few sizes at
 // 96 pixels per inch) or is missing, the nearest font of the same pixel height.
 constexpr const wchar_t* kFontNames[] = {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
@@ -110,6 +113,53 @@ UniqueFont CreateUiFont(int height) {
     if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1) break;
   }
   return font;
+}
+
+// The width a label's or check box's text needs in the control's own font.
+int TextWidth(HWND control) {
+  const int length = ::GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+  const WindowDc dc(control);
+  const SelectedObject font(dc.Get(),
+                            reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+// Texts are laid out for MS Sans Serif; another font of the same height (a system without it,
+// another scale) may need more room. A control whose text would not fit grows to the right.
+void WidenToFitText(HWND control, int needed) {
+  RECT rect;
+  ::GetWindowRect(control, &rect);
+  if (needed <= rect.right - rect.left) return;
+  ::SetWindowPos(control, nullptr, 0, 0, needed, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves `control`'s left edge, keeping its right edge, so that it starts `gap` pixels after
+// `left`'s right edge when it would start earlier.
+void KeepRightOf(HWND left, HWND control, int gap) {
+  RECT leftRect;
+  RECT rect;
+  ::GetWindowRect(left, &leftRect);
+  ::GetWindowRect(control, &rect);
+  const int shift = leftRect.right + gap - rect.left;
+  if (shift <= 0) return;
+  POINT corner{rect.left + shift, rect.top};
+  ::ScreenToClient(::GetParent(control), &corner);
+  ::SetWindowPos(control, nullptr, corner.x, corner.y, rect.right - rect.left - shift,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CheckBoxWidth(HWND box) {
+  // The box's own measure of its check mark, gap and text where it has one.
+  SIZE ideal{};
+  if (::SendMessageW(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) && ideal.cx > 0) {
+    return ideal.cx;
+  }
+  return ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + TextWidth(box);
 }
 
 HMENU AsMenu(ControlId id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
@@ -251,6 +301,13 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
       }
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
+      // The default handling gives the window the focus, which WM_SETFOCUS hands on.
+      return ::DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SETFOCUS:
+      ::SetFocus(FocusTarget());
+      return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SIZE:
@@ -305,6 +362,7 @@ void TfrmMain::CreateControls() {
                                     bounds.left, bounds.top, width, height, window_, AsMenu(row.id),
                                     instance, nullptr);
         setFont(control, font_.get());
+        WidenToFitText(control, TextWidth(control));
         break;
       case Kind::kSelector:
         // The height given to a drop-down list is that of the list when open.
@@ -332,6 +390,7 @@ void TfrmMain::CreateControls() {
             bounds.left, bounds.top, width, height, window_, AsMenu(row.id), instance, nullptr);
         setFont(control, font_.get());
         ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        WidenToFitText(control, CheckBoxWidth(control));
         (row.id == kIdChkPrepisiAkoPostoji ? chkPrepisiAkoPostoji_ : chkKreirajDirektorijum_) =
             control;
         break;
@@ -371,6 +430,10 @@ void TfrmMain::CreateControls() {
       ::EnableWindow(control, row.enabled);
     }
   }
+
+  // The selector stands on its label's line: a label grown for a wider font pushes its left
+  // edge to the right rather than run under it.
+  KeepRightOf(::GetDlgItem(window_, kIdLblProcedura), cobProcedura_, Scale(kLabelGap));
 
   // Tab moves through the focusable controls in their z-order.
   HWND previous = HWND_TOP;
@@ -467,6 +530,20 @@ void TfrmMain::OnSelectorCommand(int code) {
   }
 }
 
+void TfrmMain::RememberFocus() {
+  const HWND focus = ::GetFocus();
+  if (focus && ::IsChild(window_, focus)) focusedControl_ = focus;
+}
+
+HWND TfrmMain::FocusTarget() const {
+  const HWND control = focusedControl_;
+  if (control && ::IsWindow(control) && ::IsWindowEnabled(control) && ::IsWindowVisible(control)) {
+    return control;
+  }
+  // The selector is never disabled.
+  return cobProcedura_;
+}
+
 void TfrmMain::OnClose() {
   // A close that arrives while a copy runs (from its one pass over waiting messages) waits for
   // the run to end: the run still works through this window.
@@ -511,7 +588,10 @@ void TfrmMain::cobProceduraCloseUp() {
   shownPosition_ = SelectedPosition();
   catalogue_.LoadSelectedProcedure();
   const bool procedure = SelectedPosition() > 0;
-  ::EnableWindow(sbCopy_.Handle(), procedure);
+  // During a copy run (its one pass over waiting messages can bring a close-up) Copy stays off;
+  // the run's end makes it usable as decided here.
+  copyUsable_ = procedure;
+  if (!copyRunning_) ::EnableWindow(sbCopy_.Handle(), procedure);
   ::EnableWindow(sbIzmena_.Handle(), procedure);
   fneFajl_.Enable(procedure);
   fneKopiratiU_.Enable(procedure);
@@ -541,6 +621,9 @@ void TfrmMain::sbUnLockClick() {
 }
 
 void TfrmMain::sbCopyClick() {
+  // A click that waited in the queue while a run was starting must not start a second run
+  // inside the first.
+  if (copyRunning_) return;
   copyRunning_ = true;
   RunCopy(*this, *this, dialogs_);
   copyRunning_ = false;
@@ -632,7 +715,7 @@ void TfrmMain::DisableSave() { ::EnableWindow(sbZapamti_.Handle(), FALSE); }
 
 // --- The run indicators ---
 
-void TfrmMain::EnableCopy() { ::EnableWindow(sbCopy_.Handle(), TRUE); }
+void TfrmMain::EnableCopy() { ::EnableWindow(sbCopy_.Handle(), copyUsable_); }
 
 void TfrmMain::DisableCopy() { ::EnableWindow(sbCopy_.Handle(), FALSE); }
 
@@ -646,6 +729,17 @@ void TfrmMain::SetStatusText(const std::wstring& text) {
 }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }
+
+void TfrmMain::DiscardInput() {
+  // Wine turns waiting X events into messages on any peek, so the filtered peeks see it all.
+  MSG message;
+  for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_KEYFIRST, WM_KEYLAST},
+                                    {WM_MOUSEFIRST, WM_MOUSELAST},
+                                    {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}}) {
+    while (::PeekMessageW(&message, nullptr, first, last, PM_REMOVE)) {
+    }
+  }
+}
 
 void TfrmMain::ProcessWaitingMessages() {
   MSG message;

@@ -88,6 +88,7 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   void StopAnimation() override;
   void SetStatusText(const std::wstring& text) override;
   void ClearStatusText() override;
+  void DiscardInput() override;
   void ProcessWaitingMessages() override;
 
   // The lock's view.
@@ -99,6 +100,10 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void OnCommand(int id, int code);
+  // The control that had the keyboard focus when the window was last deactivated, and where the
+  // focus goes when the window gets it back.
+  void RememberFocus();
+  HWND FocusTarget() const;
   void OnClose();
   void OnDestroy();
   void SavePlacement(bool destroying);
@@ -155,7 +160,10 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
 
   bool placementRestoreFailed_ = false;
   bool placementSaved_ = false;
+  HWND focusedControl_ = nullptr;
   bool copyRunning_ = false;
+  // Whether Copy is usable once no run holds it: a procedure is selected.
+  bool copyUsable_ = false;
   bool closePending_ = false;
 };
 

@@ -159,15 +159,74 @@ TEST_F(SettingsSectionTest, OneOpeningServesSeveralValues) {
   EXPECT_EQ(reader.LoadNumber(L"ShowCmd", 0), 3);
 }
 
-TEST(SettingsSectionUnopenable, ReadsGiveDefaultsAndWritesFail) {
-  // A key name longer than the registry allows can be neither opened nor created.
+TEST(SettingsSectionUnopenable, ReadsAndWritesFail) {
+  // A key name longer than the registry allows can be neither opened nor created; that is no
+  // missing key, so no read passes it off as one.
   const SettingsSection section(L"Software\\Kalvendo Tests\\" + std::wstring(300, L'k'));
-  EXPECT_EQ(section.LoadText(L"Procedura1", L"default"), L"default");
-  EXPECT_EQ(section.LoadNumber(L"BrojProcedura", 4), 4);
+  EXPECT_EQ(ErrorOf([&] { section.LoadText(L"Procedura1", L"default"); }),
+            L"Failed to get data for 'Procedura1'");
+  EXPECT_EQ(ErrorOf([&] { section.LoadNumber(L"BrojProcedura", 4); }),
+            L"Failed to get data for 'BrojProcedura'");
   EXPECT_EQ(ErrorOf([&] { section.StoreText(L"Procedura1", L"x"); }),
             L"Failed to create key MainForm");
   EXPECT_EQ(ErrorOf([&] { section.StoreNumber(L"BrojProcedura", 1); }),
             L"Failed to create key MainForm");
+}
+
+// Access lists as an administrator sets them: everyone may only read, or may not even read.
+constexpr wchar_t kReadOnly[] = L"D:(A;;KR;;;WD)";
+constexpr wchar_t kNoReading[] = L"D:(D;;KR;;;WD)(A;;KA;;;WD)";
+
+// How opening `path` below HKEY_CURRENT_USER with `access` ends.
+LSTATUS OpenStatus(const std::wstring& path, REGSAM access) {
+  HKEY key = nullptr;
+  const LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
+  if (status == ERROR_SUCCESS) ::RegCloseKey(key);
+  return status;
+}
+
+TEST_F(SettingsSectionTest, ReadOnlyRegistryPathIsStillRead) {
+  key_.SetText(L"Procedura1", L"Baza");
+  key_.SetText(L"BrojProcedura", L"1");
+  const test::KeyAccess locked(key_.Path(), kReadOnly);
+  ASSERT_EQ(OpenStatus(key_.Path(), KEY_ALL_ACCESS), ERROR_ACCESS_DENIED);
+
+  EXPECT_EQ(section_.LoadText(L"Procedura1", L""), L"Baza");
+  EXPECT_EQ(section_.LoadNumber(L"BrojProcedura", 0), 1);
+  EXPECT_EQ(section_.LoadText(L"IzFajl1", L"none"), L"none");
+  EXPECT_EQ(section_.OpenForReading().LoadText(L"Procedura1", L""), L"Baza");
+  EXPECT_EQ(ErrorOf([&] { section_.StoreText(L"Procedura1", L"x"); }),
+            L"Failed to create key MainForm");
+  EXPECT_EQ(ErrorOf([&] { section_.StoreNumber(L"BrojProcedura", 2); }),
+            L"Failed to create key MainForm");
+}
+
+TEST_F(SettingsSectionTest, ReadOnlyRegistryPathWithoutSectionGivesDefaults) {
+  section_.LoadText(L"lozinka", L"");  // creates the path
+  ASSERT_TRUE(key_.PathExists());
+  ASSERT_FALSE(key_.SectionExists());
+  const test::KeyAccess locked(key_.Path(), kReadOnly);
+  ASSERT_EQ(OpenStatus(key_.Path(), KEY_ALL_ACCESS), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(section_.LoadText(L"lozinka", L"default"), L"default");
+  EXPECT_EQ(section_.LoadNumber(L"BrojProcedura", 7), 7);
+}
+
+TEST_F(SettingsSectionTest, SectionThatCannotBeReadIsNoMissingSection) {
+  key_.SetText(L"lozinka", L"stored");
+  const struct {
+    std::wstring path;
+    const wchar_t* accessList;
+  } cases[] = {{key_.SectionPath(), kNoReading}, {key_.Path(), L"D:(D;;KA;;;WD)"}};
+  for (const auto& [path, accessList] : cases) {
+    SCOPED_TRACE(testing::PrintToString(path));
+    const test::KeyAccess locked(path, accessList);
+    ASSERT_EQ(OpenStatus(path, KEY_READ), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ErrorOf([&] { section_.LoadText(L"lozinka", L""); }),
+              L"Failed to get data for 'lozinka'");
+    EXPECT_EQ(ErrorOf([&] { section_.LoadNumber(L"BrojProcedura", 0); }),
+              L"Failed to get data for 'BrojProcedura'");
+  }
+  EXPECT_EQ(section_.LoadText(L"lozinka", L""), L"stored");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CopyFixtures.h"
+#include "copy/FileSystem.h"
+#include "copy/Leftovers.h"
 #include "support/TempFolder.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
@@ -11,13 +14,16 @@
 namespace kalvendo {
 namespace {
 
+using test::CopyProcess;
 using test::CurrentFolder;
 using test::FakeDialogs;
 using test::FakeProcedureView;
 using test::FakeRunIndicators;
 using test::LastWriteTime;
+using test::Quoted;
 using test::ReadBytes;
 using test::Shown;
+using test::SymbolicLink;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -40,10 +46,12 @@ std::vector<std::wstring> Then(std::vector<std::wstring> first,
 
 const std::vector<std::wstring> kFailedBeforeCopy = {L"StopAnimation", L"box", L"ClearStatusText",
                                                      L"EnableCopy"};
+// Input given while the copy held the window is dropped before anything else happens.
+const std::vector<std::wstring> kCopied = Then(kCopyStarts, {L"DiscardInput"});
 const std::vector<std::wstring> kSucceeded =
-    Then(kCopyStarts,
+    Then(kCopied,
          {L"StopAnimation", L"SetStatusText Kopiranje fajla je zavrseno", L"box", L"EnableCopy"});
-const std::vector<std::wstring> kFailed = Then(kCopyStarts, kFailedBeforeCopy);
+const std::vector<std::wstring> kFailed = Then(kCopied, kFailedBeforeCopy);
 
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -75,6 +83,12 @@ class CopyRunTest : public testing::Test {
   }
 
   void Run() { RunCopy(view_, indicators_, dialogs_); }
+
+  // Forgets what earlier runs showed, for a test of several runs.
+  void StartOver() {
+    dialogs_ = FakeDialogs();
+    indicators_ = FakeRunIndicators(&dialogs_);
+  }
 
   // The run ended at a check with this error, touching no indicator.
   void ExpectRefused(const std::wstring& text) {
@@ -254,7 +268,8 @@ TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
 TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
   indicators_.onWaitingMessages = [] { throw 42; };
   Run();
-  ExpectFailed(kFailed);
+  // It came before the copy: there was no copy during which input could have been given.
+  ExpectFailed(Then(kCopyStarts, kFailedBeforeCopy));
   EXPECT_FALSE(Exists(destination_));
 }
 
@@ -264,6 +279,132 @@ TEST_F(CopyRunTest, CopyGoesWhereTheChecksLooked) {
   indicators_.onWaitingMessages = [&] { view_.destination = temp_ / L"other.gdb"; };
   Run();
   ExpectSucceeded();
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, DestinationOnAnotherVolumeBehindAFolderLinkWrittenWithASlash) {
+  const auto otherVolume = test::OtherVolumeRoot();
+  if (!otherVolume) GTEST_SKIP() << "no second volume known here";
+  TempFolder other(*otherVolume);
+  const SymbolicLink mnt(temp_ / L"mnt", other.Path(), true);
+  ASSERT_TRUE(mnt.Made());
+  view_.destination = temp_ / L"mnt/kopija.gdb";
+  view_.overwrite = true;
+
+  // First into a new file, then over the file that copy made.
+  for (const std::string data : {"new data", "newer data"}) {
+    SCOPED_TRACE(data);
+    WriteBytes(source_, data);
+    StartOver();
+    Run();
+    ExpectSucceeded();
+    EXPECT_EQ(ReadBytes(other / L"kopija.gdb"), data);
+    EXPECT_EQ(other.Names(), std::vector<std::wstring>{L"kopija.gdb"});
+    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"mnt", L"source.gdb"}));
+  }
+}
+
+TEST_F(CopyRunTest, DestinationThatIsALinkToAFileStaysALinkAndTheFileGetsTheData) {
+  const auto otherVolume = test::OtherVolumeRoot();
+  TempFolder other = otherVolume ? TempFolder(*otherVolume) : TempFolder();
+  const std::wstring file = other / L"baza.gdb";
+  WriteBytes(file, "old data");
+  const SymbolicLink link(destination_, file, false);
+  ASSERT_TRUE(link.Made());
+  view_.overwrite = true;
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(file), "new data");
+  // Still a link: what is written into the file shows through it.
+  WriteBytes(file, "written later");
+  EXPECT_EQ(ReadBytes(destination_), "written later");
+  EXPECT_EQ(other.Names(), std::vector<std::wstring>{L"baza.gdb"});
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, DestinationLongerThan260CharactersIsCopiedAndReplaced) {
+  std::wstring folder = temp_.Path();
+  while (folder.size() < 280) folder += std::wstring(60, L'd') + L"\\";
+  const std::wstring destination = folder + L"kopija.gdb";
+  view_.destination = destination;
+  view_.overwrite = true;
+  view_.createFolder = true;
+
+  for (const std::string data : {"new data", "newer data"}) {
+    SCOPED_TRACE(data);
+    WriteBytes(source_, data);
+    StartOver();
+    Run();
+    ExpectSucceeded();
+    EXPECT_EQ(ReadBytes(LongPathForm(destination)), data);
+    EXPECT_EQ(temp_.Names(LongPathForm(folder)), std::vector<std::wstring>{L"kopija.gdb"});
+  }
+}
+
+TEST_F(CopyRunTest, RelativeDestinationsLandWhereTheCurrentFolderSays) {
+  ASSERT_TRUE(::CreateDirectoryW((temp_ / L"sub").c_str(), nullptr));
+  CurrentFolder current(temp_.Path());
+  const std::wstring drive = temp_.Path().substr(0, 2);
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"sub\\a.gdb", temp_ / L"sub\\a.gdb"},
+      {drive + L"b.gdb", temp_ / L"b.gdb"},
+      {L"sub\\..\\sub\\c.gdb", temp_ / L"sub\\c.gdb"},
+  };
+  for (const auto& [destination, lands] : cases) {
+    SCOPED_TRACE(testing::PrintToString(destination));
+    StartOver();
+    view_.destination = destination;
+    Run();
+    ExpectSucceeded();
+    EXPECT_EQ(ReadBytes(lands), "new data");
+  }
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"b.gdb", L"source.gdb", L"sub"}));
+  EXPECT_EQ(temp_.Names(temp_ / L"sub\\"), (std::vector<std::wstring>{L"a.gdb", L"c.gdb"}));
+}
+
+TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndTheNextRunClearsUp) {
+  const std::wstring large = temp_ / L"large.gdb";
+  test::WriteLargeFile(large, 512);
+  WriteBytes(destination_, "old data");
+  std::wstring leftover;
+  {
+    CopyProcess copier(Quoted(large) + L" " + Quoted(destination_));
+    ASSERT_TRUE(copier.Started());
+    ASSERT_TRUE(test::Eventually([&] {
+      for (const auto& name : temp_.Names()) {
+        if (name.starts_with(L"~kalvendo-") && test::SizeOf(temp_ / name).value_or(0) > 0) {
+          leftover = name;
+          return true;
+        }
+      }
+      return false;
+    })) << "the copy made no temporary file";
+    ASSERT_TRUE(copier.Kill()) << "the copy ended before it could be killed";
+  }
+  EXPECT_EQ(ReadBytes(destination_), "old data");
+  EXPECT_EQ(temp_.Names(),
+            (std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb", leftover}));
+
+  view_.overwrite = true;
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(destination_), "new data");
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, RunAfterACrashInTheMiddleOfAReplaceFinishesIt) {
+  // The crashed copy had renamed the old destination to its backup and not yet put the new data
+  // in its place.
+  CopyMaker crashed;
+  {
+    CopyProcess copier(L"--wait");
+    crashed = copier.Maker();
+  }
+  WriteBytes(temp_ / TemporaryName(crashed, 1), "data of the crashed copy");
+  WriteBytes(temp_ / BackupName(crashed, 1, L"copy.gdb"), "old data");
+  Run();
+  ExpectSucceeded();
+  EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
 }
 

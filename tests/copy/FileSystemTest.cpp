@@ -103,5 +103,39 @@ TEST(FileSystemTest, FolderChainIsCreatedFromTheNearestExistingFolderDown) {
   }
 }
 
+TEST(FileSystemTest, LongPathFormOfEveryKindOfPath) {
+  TempFolder temp;
+  CurrentFolder current(temp.Path());
+  const std::wstring here = temp.Path();
+  const std::wstring drive = here.substr(0, 2);
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"C:\\Baze\\kopija.gdb", L"\\\\?\\C:\\Baze\\kopija.gdb"},
+      {L"C:/Baze/kopija.gdb", L"\\\\?\\C:\\Baze\\kopija.gdb"},
+      {L"C:\\Baze\\..\\Stare\\.\\kopija.gdb", L"\\\\?\\C:\\Stare\\kopija.gdb"},
+      {L"\\\\server\\share\\kopija.gdb", L"\\\\?\\UNC\\server\\share\\kopija.gdb"},
+      {L"//server/share/kopija.gdb", L"\\\\?\\UNC\\server\\share\\kopija.gdb"},
+      {L"kopija.gdb", L"\\\\?\\" + here + L"kopija.gdb"},
+      {L"Baze/kopija.gdb", L"\\\\?\\" + here + L"Baze\\kopija.gdb"},
+      {drive + L"kopija.gdb", L"\\\\?\\" + here + L"kopija.gdb"},
+      {L"\\\\?\\C:\\Baze\\kopija.gdb", L"\\\\?\\C:\\Baze\\kopija.gdb"},
+      {L"\\\\?\\UNC\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+      {L"", L""},
+  };
+  for (const auto& [path, longForm] : cases) {
+    EXPECT_EQ(LongPathForm(path), longForm) << testing::PrintToString(path);
+  }
+}
+
+TEST(FileSystemTest, ChecksAndFolderCreationReachPastTheShortPathLimit) {
+  TempFolder temp;
+  std::wstring folder = temp.Path();
+  while (folder.size() < 300) folder += std::wstring(50, L'f') + L"\\";
+  CreateFolderChain(folder);
+  EXPECT_TRUE(FolderExists(folder));
+  WriteBytes(LongPathForm(folder + L"kopija.gdb"), "x");
+  EXPECT_TRUE(FileExists(folder + L"kopija.gdb"));
+  EXPECT_FALSE(FolderExists(folder + L"kopija.gdb"));
+}
+
 }  // namespace
 }  // namespace kalvendo

@@ -1,11 +1,11 @@
 # Helpers for the end-to-end scenarios: they drive the real program under Wine the way an
 # operator does (xdotool on the X display) and check the registry and the files it leaves.
-# Usage in a scenario: source this file with the paths of kalvendo.exe and box_text.exe as $1
-# and $2.
+# Usage in a scenario: source this file with the paths of kalvendo.exe and the probe
+# (tests/e2e/probe.cpp) as $1 and $2.
 set -euo pipefail
 
 program=$(readlink -f "$1")
-box_text=$(readlink -f "$2")
+probe=$(readlink -f "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner="$here/../../cmake/wine-run"
 build=$(dirname "$program")
@@ -26,6 +26,9 @@ fail() {
 
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # The program itself may still run under Wine (killing the runner does not end it): the next
+  # scenario must not find its window.
+  wineserver -k 2>/dev/null || true
   wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true
   [ -f "$work/failure.png" ] || rm -rf "$work"
 }
@@ -114,15 +117,22 @@ answer() {
   wait_closed "$id" "$1"
 }
 
-# Checks that the message box with this caption says exactly this, then presses a key in it.
+# Presses a key in the window with the given title.
 press() {
-  local id text
-  id=$(wait_window "^$1\$")
-  text=$("$runner" "$box_text" "$1" | tr -d '\r') || fail "cannot read the box '$1'"
-  [ "$text" = "$2" ] || fail "the box '$1' says '$text', expected '$2'"
+  local id
+  id=$(wait_window "$1")
   point_at "$id"
-  xdotool key "$3"
-  wait_closed "$id" "^$1\$"
+  xdotool key "$2"
+  wait_closed "$id" "$1"
+}
+
+# Checks that the message box with this caption says exactly this, then presses a key in it.
+close_box() {
+  local text
+  wait_window "^$1\$" >/dev/null
+  text=$("$runner" "$probe" box "$1" | tr -d '\r') || fail "cannot read the box '$1'"
+  [ "$text" = "$2" ] || fail "the box '$1' says '$text', expected '$2'"
+  press "^$1\$" "$3"
 }
 
 title_of_main() { xdotool getwindowname "$main"; }

@@ -257,6 +257,20 @@ TEST_F(EditLockTest, UnreadableStoredPasswordEndsTheUnlockInCopyMode) {
   EXPECT_EQ(dialogs_.shown, std::vector{kPasswordPrompt});
 }
 
+TEST_F(EditLockTest, PasswordInASectionThatCannotBeReadNeverFallsBackToTheInitialOne) {
+  key_.SetText(L"lozinka", MakePasswordVerifier(L"nova"));
+  const test::KeyAccess locked(key_.SectionPath(), L"D:(D;;KR;;;WD)(A;;KA;;;WD)");
+  dialogs_.Type(kInitial);
+  try {
+    lock_.Unlock();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Text(), L"Failed to get data for 'lozinka'");
+  }
+  ExpectCopyMode(view_, lock_);
+  EXPECT_EQ(dialogs_.shown, std::vector{kPasswordPrompt});
+}
+
 TEST_F(EditLockTest, FailedStoreOfTheNewPasswordEndsTheChangeInEditMode) {
   // Below a volatile key the section cannot be created: writing fails, reading finds nothing.
   HKEY created = nullptr;

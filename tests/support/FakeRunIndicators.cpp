@@ -32,6 +32,8 @@ void FakeRunIndicators::ClearStatusText() {
   statusText.clear();
 }
 
+void FakeRunIndicators::DiscardInput() { Record(L"DiscardInput"); }
+
 void FakeRunIndicators::ProcessWaitingMessages() {
   Record(L"ProcessWaitingMessages");
   if (onWaitingMessages) onWaitingMessages();

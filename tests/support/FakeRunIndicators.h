@@ -23,6 +23,7 @@ class FakeRunIndicators : public RunIndicators {
   void StopAnimation() override;
   void SetStatusText(const std::wstring& text) override;
   void ClearStatusText() override;
+  void DiscardInput() override;
   void ProcessWaitingMessages() override;
 
   // Entries such as L"DisableCopy", L"SetStatusText Kopiranje fajla je u toku ...", L"box".

@@ -1,5 +1,7 @@
 #include "support/ScratchKey.h"
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -105,6 +107,41 @@ DWORD ScratchKey::ValueCount() const {
                        nullptr, nullptr, nullptr, nullptr);
   }
   return count;
+}
+
+namespace {
+
+void SetAccessList(const std::wstring& path, PSECURITY_DESCRIPTOR descriptor) {
+  const UniqueKey key = OpenKey(path, WRITE_DAC);
+  ASSERT_TRUE(key) << "cannot change the access list of the key";
+  ASSERT_EQ(::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+}
+
+}  // namespace
+
+KeyAccess::KeyAccess(std::wstring path, const wchar_t* sddl) : path_(std::move(path)) {
+  Replace(sddl);
+}
+
+void KeyAccess::Replace(const wchar_t* sddl) {
+  {
+    const UniqueKey key = OpenKey(path_, READ_CONTROL);
+    ASSERT_TRUE(key) << "cannot read the access list of the key";
+    DWORD size = 0;
+    ::RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+    previous_.resize(size);
+    ASSERT_EQ(::RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, previous_.data(), &size),
+              ERROR_SUCCESS);
+  }
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+  SetAccessList(path_, descriptor);
+  ::LocalFree(descriptor);
+}
+
+KeyAccess::~KeyAccess() {
+  if (!previous_.empty()) SetAccessList(path_, previous_.data());
 }
 
 }  // namespace kalvendo::test

@@ -46,4 +46,22 @@ class ScratchKey {
   std::wstring path_;
 };
 
+// While it lives, the key `path` below HKEY_CURRENT_USER has the access list written in `sddl`
+// (for example "D:(A;;KR;;;WD)": everyone may read it, nobody may change it); its previous list is
+// put back at the end. The key's owner may always change the list, even one that denies it
+// everything, so the test that locked a key can unlock it and remove it afterwards.
+class KeyAccess {
+ public:
+  KeyAccess(std::wstring path, const wchar_t* sddl);
+  ~KeyAccess();
+  KeyAccess(const KeyAccess&) = delete;
+  KeyAccess& operator=(const KeyAccess&) = delete;
+
+ private:
+  void Replace(const wchar_t* sddl);
+
+  std::wstring path_;
+  std::vector<BYTE> previous_;
+};
+
 }  // namespace kalvendo::test

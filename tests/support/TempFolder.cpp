@@ -44,9 +44,11 @@ void RemoveTree(const std::wstring& folder) {
 
 }  // namespace
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder() : TempFolder(TempRoot()) {}
+
+TempFolder::TempFolder(const std::wstring& root) {
   static std::atomic<int> counter{0};
-  path_ = TempRoot() + L"kalvendo-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+  path_ = root + L"kalvendo-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
           std::to_wstring(++counter) + L"\\";
   RemoveTree(path_);
   EXPECT_TRUE(::CreateDirectoryW(path_.c_str(), nullptr)) << "cannot create the test folder";

@@ -12,6 +12,8 @@ namespace kalvendo::test {
 class TempFolder {
  public:
   TempFolder();
+  // The same below `root`, a folder path ending in "\".
+  explicit TempFolder(const std::wstring& root);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,18 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
+RECT WorkArea() {
+  RECT area;
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// A stored "NormPos" text.
+std::wstring Edges(const RECT& rect) {
+  return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L"," +
+         std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom);
+}
+
 class PlacementTest : public MainWindowTest {
  protected:
   void SetUp() override {}  // each test seeds the store before it opens the window
@@ -72,18 +85,23 @@ TEST_F(PlacementTest, CloseStoresThePlacementAndTheNextRunRestoresIt) {
 enum class State { kNormal, kMaximized, kMinimized };
 
 // A stored placement and how the window opens: its normal rectangle and its shown state.
+// `broken` names values stored as a number, which fails every read of them as a text.
 struct RestoreCase {
   const char* name;
   std::vector<std::pair<std::wstring, std::wstring>> stored;
   RECT expected;
   State state;
+  std::vector<std::wstring> broken = {};
 };
+void PrintTo(const RestoreCase& row, std::ostream* out) { *out << row.name; }
 
 class RestoreTest : public PlacementTest, public testing::WithParamInterface<RestoreCase> {};
 
-TEST_P(RestoreTest, OpensWhereTheStoreSays) {
+TEST_P(RestoreTest, OpensWhereTheStoreSaysAndWithinReach) {
   for (const auto& [name, text] : GetParam().stored) key_.SetText(name, text);
+  for (const std::wstring& name : GetParam().broken) key_.SetDword(name, 5);
   Open();
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{});
   EXPECT_EQ(::IsZoomed(form_->Handle()) != FALSE, GetParam().state == State::kMaximized);
   EXPECT_EQ(::IsIconic(form_->Handle()) != FALSE, GetParam().state == State::kMinimized);
   ::ShowWindow(form_->Handle(), SW_RESTORE);
@@ -93,9 +111,30 @@ TEST_P(RestoreTest, OpensWhereTheStoreSays) {
   EXPECT_EQ(rect.top, expected.top);
   EXPECT_EQ(rect.right, expected.right);
   EXPECT_EQ(rect.bottom, expected.bottom);
+
+  // The caption can be grabbed: the top edge and at least a smallest window lie on the work area.
+  const RECT area = WorkArea();
+  RECT shown;
+  ASSERT_TRUE(::IntersectRect(&shown, &rect, &area));
+  EXPECT_EQ(shown.top, rect.top);
+  EXPECT_GE(shown.right - shown.left, ::GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_GE(shown.bottom - shown.top, ::GetSystemMetrics(SM_CYMINTRACK));
 }
 
 const RECT kDesigned{325, 146, 325 + 704, 146 + 237};
+
+// A window of the smallest size the system allows, in the work area's bottom right corner.
+RECT SmallestInTheCorner() {
+  const RECT area = WorkArea();
+  return {area.right - ::GetSystemMetrics(SM_CXMINTRACK),
+          area.bottom - ::GetSystemMetrics(SM_CYMINTRACK), area.right, area.bottom};
+}
+
+// Hanging over the work area's bottom right corner with 280 x 124 pixels on it.
+RECT PartlyOff() {
+  const RECT area = WorkArea();
+  return {area.right - 280, area.bottom - 124, area.right + 420, area.bottom + 176};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, RestoreTest,
@@ -130,6 +169,28 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"NegativeFormVersionRestoresNothing",
                     {{L"FormVersion", L"-1"}, {L"NormPos", L"50,60,750,360"}, {L"ShowCmd", L"3"}},
                     kDesigned,
+                    State::kNormal},
+        RestoreCase{"BrokenPlainValuesAreNotReadBesideTheScreenSizeOnes",
+                    {{ScreenName(L"NormPos"), L"40,40,600,300"},
+                     {ScreenName(L"MinMaxPos"), L"-1,-1,-1,-1"}},
+                    {40, 40, 600, 300},
+                    State::kNormal,
+                    {L"NormPos", L"MinMaxPos"}},
+        RestoreCase{"SizeBeyondTheRangeOfIntTakesTheCurrentEdges",
+                    {{L"NormPos", L"-2147483648,-2147483648,2147483647,2147483647"}},
+                    kDesigned,
+                    State::kNormal},
+        RestoreCase{"PixelAtTheEndOfTheRangeOfIntComesIntoTheNearestCorner",
+                    {{L"NormPos", L"2147483646,2147483646,2147483647,2147483647"}},
+                    SmallestInTheCorner(),
+                    State::kNormal},
+        RestoreCase{"OffTheScreenComesBackWithItsSize",
+                    {{L"NormPos", L"-5000,100,-4300,400"}, {L"ShowCmd", L"3"}},
+                    {0, 100, 700, 400},
+                    State::kMaximized},
+        RestoreCase{"PartlyOffTheScreenStays",
+                    {{L"NormPos", Edges(PartlyOff())}},
+                    PartlyOff(),
                     State::kNormal}),
     [](const auto& tested) { return std::string(tested.param.name); });
 

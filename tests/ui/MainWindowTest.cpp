@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "catalogue/ProcedureCatalogue.h"
 #include "support/TempFolder.h"
 #include "win/Error.h"
+#include "win/Handles.h"
 
 namespace kalvendo::test {
 namespace {
@@ -80,6 +82,31 @@ TEST_F(MainWindowTest, FirstRunShowsEveryControlAsDesigned) {
   EXPECT_EQ(form_->EditAllowed(), 0);
   EXPECT_EQ(form_->ProcedureCount(), 0);
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// Measured in the font each control really uses, which is MS Sans Serif only where it exists:
+// ctest runs this test a second time in a Wine prefix without Wine's own fonts.
+TEST_F(MainWindowTest, EveryLabelAndBoxHasRoomForItsWholeText) {
+  for (const wchar_t* name : {L"lblProcedura", L"lblFajl", L"Label1", L"chkPrepisiAkoPostoji",
+                              L"chkKreirajDirektorijum"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    const HWND control = Control(name);
+    const std::wstring text = TextOf(control);
+    const WindowDc dc(control);
+    const SelectedObject font(dc.Get(),
+                              reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ASSERT_TRUE(
+        ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size));
+    // A check box draws its mark and a gap before the text.
+    const bool box = std::wstring_view(name).starts_with(L"chk");
+    const int needed = size.cx + (box ? ::GetSystemMetrics(SM_CXMENUCHECK) + 3 : 0);
+    const RECT rect = ClientRectOf(control);
+    EXPECT_GE(rect.right - rect.left, needed);
+  }
+  // Nothing covers the end of the label beside the selector.
+  EXPECT_LE(ClientRectOf(Control(L"lblProcedura")).right,
+            ClientRectOf(Control(L"cobProcedura")).left);
 }
 
 TEST_F(MainWindowTest, OnlyTheStatusBarFollowsTheWindowsEdges) {

@@ -155,6 +155,34 @@ TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
   EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "baza");
 }
 
+TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
+  TempFolder folder;
+  WriteBytes(folder / L"izvor.gdb", "baza");
+  StoreProcedure(1, L"Prva", folder / L"izvor.gdb", folder / L"prva.gdb", true, true);
+  StoreProcedure(2, L"Druga", folder / L"izvor.gdb", folder / L"druga.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  // Waiting for the run's one pass over messages: an arrow key on the closed list, which
+  // changes the selection and reloads the fields, and a click on Copy, as the button and as the
+  // notification it sends.
+  const HWND copy = Control(L"sbCopy");
+  ::PostMessageW(Control(L"cobProcedura"), WM_KEYDOWN, VK_DOWN, 0);
+  ::PostMessageW(copy, BM_CLICK, 0, 0);
+  ::PostMessageW(form_->Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(copy), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(copy));
+  std::vector<bool> copyUsableAtTheBox;
+  dialogs_.onShow = [&](const Shown&) { copyUsableAtTheBox.push_back(Enabled(L"sbCopy")); };
+  Click(L"sbCopy");
+  EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
+  EXPECT_EQ(copyUsableAtTheBox, std::vector<bool>{false});
+  EXPECT_EQ(ReadBytes(folder / L"prva.gdb"), "baza");
+  EXPECT_EQ(::GetFileAttributesW((folder / L"druga.gdb").c_str()), INVALID_FILE_ATTRIBUTES);
+  // The selection change was handled: the second procedure is shown, and Copy is usable for it.
+  EXPECT_EQ(form_->SelectedPosition(), 2);
+  EXPECT_EQ(form_->DestinationPath(), folder / L"druga.gdb");
+  EXPECT_TRUE(Enabled(L"sbCopy"));
+}
+
 TEST_F(WindowBehaviourTest, AnimationKeepsMovingWhileTheCopyBlocksTheWindow) {
   TempFolder folder;
   {

@@ -118,6 +118,9 @@ TEST_P(MessageBoxTest, ShowsCaptionIconTextAndButtonsCentredAndBlocksItsOwner) {
   EXPECT_EQ(buttons.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 
   ExpectCentredOnScreen(box);
+  // The size every kind of box has for this message at 96 pixels per inch with the prefix's fonts.
+  EXPECT_EQ(Width(box.rect), 250);
+  EXPECT_EQ(Height(box.rect), 120);
   // Icon and text side by side, the buttons below both and centred as a row.
   EXPECT_LE(icon.rect.right, text.rect.left);
   for (const SeenControl& control : box.controls) EXPECT_TRUE(Contains(box.rect, control.rect));
@@ -145,6 +148,77 @@ TEST_F(WindowDialogsTest, LongMessageWrapsAtHalfTheScreenWidth) {
   // Room for the icon and the margins beside the text, no more.
   EXPECT_LE(Width(box.rect), half + 120);
   ExpectCentredOnScreen(box);
+}
+
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// Polls from the watcher's thread until `done` holds, for at most two seconds.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done()) return true;
+    ::Sleep(5);
+  }
+  return done();
+}
+
+SCROLLINFO ScrollInfoOf(HWND window) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(window, SB_VERT, &info);
+  return info;
+}
+
+TEST_F(WindowDialogsTest, MessageTallerThanTheScreenScrollsInABoxThatStaysOnTheWorkArea) {
+  const std::wstring message = L"Invalid file name - <" + std::wstring(19999, L'x');
+  const std::wstring shown = message + L".";
+  bool tabbedToTheText = false;
+  SCROLLINFO afterEnd{};
+  // Tab moves on to the text, End scrolls it to its end, and Enter there closes the box.
+  DialogWatcher watcher(L"Kalvendo", [&](const SeenDialog& box) {
+    const SeenControl* text = box.WithText(shown);
+    const HWND target = text ? text->handle : box.handle;
+    PressKey(VK_TAB)(box);
+    tabbedToTheText = Eventually([&] { return FocusOf(box.handle) == target; });
+    ::PostMessageW(target, WM_KEYDOWN, VK_END, 1);
+    Eventually([&] { return ScrollInfoOf(target).nPos > 0; });
+    afterEnd = ScrollInfoOf(target);
+    ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+  });
+  ShowApplicationError(owner_, message);
+  const SeenDialog& box = watcher.Seen();
+  ASSERT_NE(box.handle, nullptr);
+
+  RECT workArea;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0));
+  EXPECT_TRUE(Contains(workArea, box.rect));
+  ExpectCentredOnScreen(box);
+  const auto buttons = box.OfClass(L"Button");
+  ASSERT_EQ(buttons.size(), 1u);
+  const SeenControl& ok = buttons.front();
+  EXPECT_EQ(ok.text, L"OK");
+  EXPECT_EQ(box.focus, ok.handle);
+  EXPECT_TRUE(Contains(box.rect, ok.rect));
+  EXPECT_TRUE(Contains(workArea, ok.rect));
+
+  // The whole text, above the button in as many lines as the screen leaves room for; the rest is
+  // reached with the scroll bar and the keys.
+  const SeenControl* text = box.WithText(shown);
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->style & WS_VSCROLL);
+  EXPECT_TRUE(text->style & WS_TABSTOP);
+  EXPECT_TRUE(Contains(box.rect, text->rect));
+  EXPECT_LE(text->rect.bottom, ok.rect.top);
+  EXPECT_GT(Height(text->rect), Height(workArea) * 3 / 4);
+  EXPECT_TRUE(tabbedToTheText);
+  EXPECT_GT(afterEnd.nMax + 1, 2 * static_cast<int>(afterEnd.nPage));
+  EXPECT_EQ(afterEnd.nPos, afterEnd.nMax + 1 - static_cast<int>(afterEnd.nPage));
+  EXPECT_TRUE(box.closedByAction) << "Enter in the text closes the box";
 }
 
 // What each way of closing a box answers. OK boxes have one answer; closing them is the check.

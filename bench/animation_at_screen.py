@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Measures the copy animation where the operator sees it: on the X display.
+
+Runs animation_bench.exe under Wine, which copies 2 GiB files through the real window and says
+where the animation lies on the screen before each copy. Meanwhile this program reads that
+rectangle back from the X server itself (XGetImage on the root window, not through Wine) about
+every millisecond and notes when its pixels change. A change is a new frame the operator can see.
+
+Usage: animation_at_screen.py <wine runner> <animation_bench.exe>
+"""
+import ctypes
+import ctypes.util
+import queue
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+FRAME_INTERVAL_MS = 16.0
+Z_PIXMAP = 2
+ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
+
+
+class XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, up to the ones read here.
+    _fields_ = [
+        ("width", ctypes.c_int),
+        ("height", ctypes.c_int),
+        ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int),
+        ("data", ctypes.POINTER(ctypes.c_char)),
+        ("byte_order", ctypes.c_int),
+        ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int),
+        ("bitmap_pad", ctypes.c_int),
+        ("depth", ctypes.c_int),
+        ("bytes_per_line", ctypes.c_int),
+    ]
+
+
+class Screen:
+    def __init__(self):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                       ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("cannot open the X display")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def read(self, x, y, width, height):
+        image = self.x11.XGetImage(self.display, self.root, x, y, width, height, ALL_PLANES,
+                                   Z_PIXMAP)
+        if not image:
+            return None
+        pixels = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        self.x11.XFree(image.contents.data)
+        self.x11.XFree(image)
+        return pixels
+
+
+def read_lines(stream, lines):
+    for line in stream:
+        lines.put(line.decode(errors="replace").split())
+    lines.put(None)
+
+
+def watch(screen, rect, lines):
+    """Reads the rectangle until the copy reports it is done; returns the change times and the
+    program's own report."""
+    changes = []
+    previous = screen.read(*rect)
+    while True:
+        try:
+            words = lines.get_nowait()
+            return changes, words
+        except queue.Empty:
+            pass
+        pixels = screen.read(*rect)
+        now = time.monotonic()
+        if pixels != previous:
+            changes.append(now)
+            previous = pixels
+        time.sleep(0.001)
+
+
+def figures(changes):
+    # From the animation's appearance to its disappearance: both are changes of the rectangle.
+    span = changes[-1] - changes[0]
+    gaps = [later - earlier for earlier, later in zip(changes, changes[1:])]
+    return (len(changes) - 1) / span, max(gaps) * 1000.0, span
+
+
+def main():
+    runner, program = sys.argv[1], sys.argv[2]
+    screen = Screen()
+    bench = subprocess.Popen([runner, program], stdout=subprocess.PIPE)
+    lines = queue.Queue()
+    threading.Thread(target=read_lines, args=(bench.stdout, lines), daemon=True).start()
+
+    results = {"new": [], "existing": []}
+    while True:
+        words = lines.get()
+        if words is None:
+            break
+        if not words or words[0] != "copy":
+            continue
+        kind = words[1]
+        rect = tuple(int(word) for word in words[2:6])
+        changes, done = watch(screen, rect, lines)
+        if done is None or done[0] != "done" or len(changes) < 3:
+            sys.exit(f"the copy into a {kind} file reported {done} after {len(changes)} changes")
+        rate, gap, span = figures(changes)
+        drawn = int(done[2]) / float(done[1])
+        results[kind].append((rate, gap, span, drawn, float(done[3])))
+        print(f"copy over {'a new' if kind == 'new' else 'an existing'} file: {span:.2f} s, "
+              f"{rate:.1f} changes per second at the screen, longest gap {gap:.1f} ms "
+              f"(the program drew {drawn:.1f} frames per second, longest gap {done[3]} ms)",
+              flush=True)
+    if bench.wait() != 0 or not results["new"]:
+        sys.exit("the benchmark program failed")
+
+    print(f"one frame every {FRAME_INTERVAL_MS:.0f} ms: {1000.0 / FRAME_INTERVAL_MS:.1f} frames "
+          "per second")
+    for kind, label in (("new", "into a new file"), ("existing", "over an existing file")):
+        rounds = results[kind]
+        rate = statistics.median(r[0] for r in rounds)
+        gap = max(r[1] for r in rounds)
+        print(f"2 GiB copy {label}: {rate:.1f} changes per second at the screen (median of "
+              f"{len(rounds)}), ratio {rate / (1000.0 / FRAME_INTERVAL_MS):.2f} to one frame every "
+              f"16 ms; longest gap {gap:.1f} ms")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,186 @@
+#include "CopyFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace kalvendo::test {
+
+namespace {
+
+constexpr UINT kKilled = 9;
+constexpr auto kPatience = std::chrono::seconds(5);
+
+// Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
+std::wstring LinuxPath(const std::wstring& path) {
+  using Converter = char*(CDECL*)(const wchar_t*);
+  const auto convert = reinterpret_cast<Converter>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* converted = convert ? convert(path.c_str()) : nullptr;
+  if (!converted) return {};
+  const std::string narrow = converted;
+  ::HeapFree(::GetProcessHeap(), 0, converted);
+  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
+                        CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), nullptr, 0)),
+                    L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+  return wide;
+}
+
+// Runs a command line to its end; Wine starts a Linux program given by its Linux path too.
+void RunToEnd(std::wstring commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &started))
+      << "cannot start " << testing::PrintToString(commandLine);
+  const UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
+  ::WaitForSingleObject(process.get(), INFINITE);
+}
+
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring HelperProgram() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\') + 1) + L"durable_copy_child.exe";
+}
+
+}  // namespace
+
+bool UnderWine() {
+  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::optional<std::wstring> OtherVolumeRoot() {
+  const std::wstring shm = L"Z:\\dev\\shm\\";
+  if (UnderWine() && Exists(shm)) return shm;
+  return std::nullopt;
+}
+
+SymbolicLink::SymbolicLink(std::wstring link, const std::wstring& target, bool folder)
+    : link_(std::move(link)) {
+  if (UnderWine()) {
+    const std::wstring linuxLink = LinuxPath(link_);
+    const std::wstring linuxTarget = LinuxPath(target);
+    if (linuxLink.empty() || linuxTarget.empty()) {
+      ADD_FAILURE() << "no Linux path";
+      return;
+    }
+    RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink));
+    // The end of a Linux program is not always the end of its work as Wine sees the files.
+    made_ = Eventually([&] { return Exists(link_); });
+  } else {
+    made_ = ::CreateSymbolicLinkW(
+        link_.c_str(), target.c_str(),
+        (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  }
+  EXPECT_TRUE(made_) << "cannot make the link " << testing::PrintToString(link_);
+}
+
+SymbolicLink::~SymbolicLink() {
+  if (!made_) return;
+  if (UnderWine()) {
+    // Wine's DeleteFileW on a Linux link deletes the file it names.
+    RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_)));
+    EXPECT_TRUE(Eventually([&] { return !Exists(link_); })) << "the link stays";
+  } else if (!::RemoveDirectoryW(link_.c_str())) {
+    ::DeleteFileW(link_.c_str());
+  }
+}
+
+CopyProcess::CopyProcess(const std::wstring& arguments) {
+  std::wstring commandLine = Quoted(HelperProgram()) + L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+    ADD_FAILURE() << "cannot start the helper program";
+    return;
+  }
+  process_.reset(started.hProcess);
+  ::CloseHandle(started.hThread);
+  id_ = started.dwProcessId;
+}
+
+CopyProcess::~CopyProcess() { Kill(); }
+
+bool CopyProcess::Running() const {
+  return process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+CopyMaker CopyProcess::Maker() const {
+  CopyMaker maker{ThisProcess().computer, id_, 0};
+  FILETIME creation{};
+  FILETIME exit{};
+  FILETIME kernel{};
+  FILETIME user{};
+  EXPECT_TRUE(::GetProcessTimes(process_.get(), &creation, &exit, &kernel, &user));
+  maker.started = (ULONGLONG{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+  return maker;
+}
+
+bool CopyProcess::Kill() {
+  if (!Running()) return false;
+  const bool killed = ::TerminateProcess(process_.get(), kKilled);
+  ::WaitForSingleObject(process_.get(), INFINITE);
+  return killed;
+}
+
+DWORD CopyProcess::Wait() {
+  ::WaitForSingleObject(process_.get(), INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+bool Eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+void WriteLargeFile(const std::wstring& path, int mebibytes) {
+  const UniqueHandle file = OwnFileHandle(
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(file) << "cannot create a large test file";
+  std::vector<unsigned char> chunk(1 << 20);
+  for (int n = 0; n < mebibytes; ++n) {
+    for (std::size_t at = 0; at < chunk.size(); at += 4096) {
+      chunk[at] = static_cast<unsigned char>(n + at / 4096);
+    }
+    DWORD written = 0;
+    ASSERT_TRUE(
+        ::WriteFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr));
+    ASSERT_EQ(written, chunk.size());
+  }
+}
+
+std::optional<ULONGLONG> SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+}  // namespace kalvendo::test

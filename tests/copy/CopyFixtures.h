@@ -1,0 +1,74 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "copy/Leftovers.h"
+#include "win/Handles.h"
+
+namespace kalvendo::test {
+
+// Whether the tests run under Wine, whose Linux side then makes what Win32 cannot there.
+bool UnderWine();
+
+// A folder on another volume than the temporary folder, ending in "\": under Wine the Linux
+// /dev/shm, a tmpfs. Nothing where no such folder is known.
+std::optional<std::wstring> OtherVolumeRoot();
+
+// A symbolic link at `link` that names `target`, removed again at the end (the target stays).
+// Under Wine it is made from the Linux side, since Wine's CreateSymbolicLinkW makes nothing there.
+class SymbolicLink {
+ public:
+  SymbolicLink(std::wstring link, const std::wstring& target, bool folder);
+  ~SymbolicLink();
+  SymbolicLink(const SymbolicLink&) = delete;
+  SymbolicLink& operator=(const SymbolicLink&) = delete;
+
+  bool Made() const { return made_; }
+
+ private:
+  std::wstring link_;
+  bool made_ = false;
+};
+
+// The durable copy's helper program, started with `arguments`: "<source> <destination>" makes it
+// copy and end with 0 on success, "--wait" makes it wait until it is killed. It is killed at the
+// end when it still runs.
+class CopyProcess {
+ public:
+  explicit CopyProcess(const std::wstring& arguments);
+  ~CopyProcess();
+  CopyProcess(const CopyProcess&) = delete;
+  CopyProcess& operator=(const CopyProcess&) = delete;
+
+  bool Started() const { return process_ != nullptr; }
+  bool Running() const;
+  // The process as its temporary and backup files name it.
+  CopyMaker Maker() const;
+  // Kills it as a power cut or the task manager would: it gets no chance to clean up. True when it
+  // was still running.
+  bool Kill();
+  // Waits until it ends by itself and gives its exit code.
+  DWORD Wait();
+
+ private:
+  UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+// The size of a file, or nothing when it cannot be read.
+std::optional<ULONGLONG> SizeOf(const std::wstring& path);
+
+// Writes a file of `mebibytes` MiB of varied bytes.
+void WriteLargeFile(const std::wstring& path, int mebibytes);
+
+// Waits a few seconds at most until `done` holds; false when it never did.
+bool Eventually(const std::function<bool()>& done);
+
+// `text` in double quotes, as one argument of a command line.
+std::wstring Quoted(const std::wstring& text);
+
+}  // namespace kalvendo::test

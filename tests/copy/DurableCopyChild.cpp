@@ -1,0 +1,17 @@
+// The durable copy in a process of its own, for tests that kill a copy part-way or need a copy
+// that still runs:
+//   durable_copy_child <source> <destination>   copies; exits with 0 on success, 1 on failure
+//   durable_copy_child --wait                   waits until it is killed
+#include <windows.h>
+
+#include <string_view>
+
+#include "copy/DurableCopy.h"
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && std::wstring_view(argv[1]) == L"--wait") {
+    ::Sleep(INFINITE);
+  }
+  if (argc != 3) return 2;
+  return kalvendo::CopyFileDurably(argv[1], argv[2]) ? 0 : 1;
+}

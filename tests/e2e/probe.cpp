@@ -1,0 +1,110 @@
+// Looks at the running program from outside, as the end-to-end scenarios need it, through what
+// Windows lets any process see of another's windows.
+//
+//   probe focus   prints the control that has the keyboard focus in the program's window: its
+//                 class and its left and top in the window's client area; for the selector also
+//                 whether its list is open and the selected line ("none" when nothing has it)
+//   probe window  shows a window of its own, titled "Drugi program", for ten seconds: another
+//                 program the user can switch to and back from
+//   probe box C   waits up to ten seconds for a shown dialog box captioned C and prints its
+//                 message: the text of every control in it that is neither a button nor an icon
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TfrmMain";
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT is carried across processes; a combo box answers with its selected line.
+  const auto length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied =
+      ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+int PrintFocus() {
+  const HWND main = ::FindWindowW(kMainClass, nullptr);
+  if (!main) {
+    std::puts("no window");
+    return 1;
+  }
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &thread) ||
+      !thread.hwndFocus || !::IsChild(main, thread.hwndFocus)) {
+    std::puts("none");
+    return 0;
+  }
+  const HWND focus = thread.hwndFocus;
+  wchar_t className[64] = L"";
+  ::GetClassNameW(focus, className, 64);
+  RECT rect;
+  ::GetWindowRect(focus, &rect);
+  ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+  std::wstring line = std::wstring(className) + L" " + std::to_wstring(rect.left) + L" " +
+                      std::to_wstring(rect.top);
+  if (::lstrcmpiW(className, L"ComboBox") == 0) {
+    line += ::SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0) ? L" open " : L" closed ";
+    line += TextOf(focus);
+  }
+  std::fputws((line + L"\n").c_str(), stdout);
+  return 0;
+}
+
+int ShowOwnWindow() {
+  const HWND window =
+      ::CreateWindowExW(0, L"STATIC", L"Drugi program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 500,
+                        300, 150, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (!window) return 1;
+  const ULONGLONG end = ::GetTickCount64() + 10000;
+  while (::GetTickCount64() < end) {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return 0;
+}
+
+// Adds the text of a box's control to the message, buttons and icons left out.
+BOOL CALLBACK AddMessageText(HWND control, LPARAM message) {
+  wchar_t className[64] = L"";
+  ::GetClassNameW(control, className, 64);
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+  const bool icon = ::lstrcmpiW(className, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON;
+  if (::lstrcmpiW(className, L"Button") != 0 && !icon) {
+    *reinterpret_cast<std::wstring*>(message) += TextOf(control) + L"\n";
+  }
+  return TRUE;
+}
+
+int PrintBoxMessage(const wchar_t* caption) {
+  const ULONGLONG end = ::GetTickCount64() + 10000;
+  while (::GetTickCount64() < end) {
+    const HWND box = ::FindWindowW(L"#32770", caption);
+    if (box && ::IsWindowVisible(box)) {
+      std::wstring message;
+      ::EnumChildWindows(box, AddMessageText, reinterpret_cast<LPARAM>(&message));
+      std::fputws(message.c_str(), stdout);
+      return 0;
+    }
+    ::Sleep(50);
+  }
+  std::puts("no box");
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"focus") return PrintFocus();
+  if (command == L"window") return ShowOwnWindow();
+  if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
+  std::fputs("usage: probe focus | probe window | probe box <caption>\n", stderr);
+  return 2;
+}
