@@ -1,5 +1,9 @@
-// Lists a full catalogue of 32767 procedures and compares it with the bare reads it is made of.
+// Lists catalogues of 1,000 and 32,767 procedures, through the catalogue into a plain list and
+// through the real window into its drop-down list, and compares both with the bare reads they
+// are made of.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -8,13 +12,12 @@
 #include "NoDialogs.h"
 #include "Timing.h"
 #include "catalogue/ProcedureCatalogue.h"
+#include "ui/Main.h"
 
 namespace {
 
 using namespace kalvendo;
 
-constexpr int kProcedures = 32767;
-constexpr int kRounds = 5;
 const std::wstring kPath = L"Software\\Kalvendo Benchmarks\\Catalogue";
 
 // A view that only keeps the selector's lines.
@@ -39,48 +42,84 @@ class ListOnlyView : public ProcedureView {
   int selected = -1;
 };
 
-void Fill(const SettingsSection& section) {
+void DeleteKey() {
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, kPath.c_str());
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, kPath.c_str());
+}
+
+void Fill(const SettingsSection& section, int procedures) {
   const SectionWriter writer = section.OpenForWriting();
-  writer.StoreNumber(L"BrojProcedura", kProcedures);
-  for (int n = 1; n <= kProcedures; ++n) {
+  writer.StoreNumber(L"BrojProcedura", procedures);
+  for (int n = 1; n <= procedures; ++n) {
     writer.StoreText(L"Procedura" + std::to_wstring(n), L"Procedura broj " + std::to_wstring(n));
   }
+}
+
+struct Figures {
+  std::vector<double> list;
+  std::vector<double> window;
+  std::vector<double> reads;
+};
+
+// Lists `procedures` procedures in each of the three ways in turn, `rounds` times.
+bool Measure(int procedures, int rounds, Figures& figures) {
+  const SettingsSection section(kPath);
+  Fill(section, procedures);
+  const auto lines = static_cast<std::size_t>(procedures) + 1;
+
+  ListOnlyView view;
+  bench::NoDialogs dialogs;
+  ProcedureCatalogue catalogue(section, view, dialogs);
+  // The window as the operator has it: shown, its list filled again as after a rename.
+  TfrmMain form(kPath, L"kalvendo", dialogs);
+  if (!form.Create(::GetModuleHandleW(nullptr))) return false;
+  form.Show(SW_SHOWNORMAL);
+  const HWND selector = form.Control(L"cobProcedura");
+
+  for (int round = 0; round < rounds; ++round) {
+    figures.list.push_back(bench::TimeOnce([&] { catalogue.LoadProcedureList(); }));
+    figures.window.push_back(bench::TimeOnce([&] {
+      form.FormShow();
+      ::UpdateWindow(form.Handle());
+    }));
+    figures.reads.push_back(bench::TimeOnce([&] {
+      section.LoadNumber(L"BrojProcedura", 0);
+      for (int n = 1; n <= procedures; ++n) {
+        section.LoadText(L"Procedura" + std::to_wstring(n), L"");
+      }
+    }));
+  }
+  return view.lines.size() == lines &&
+         static_cast<std::size_t>(::SendMessageW(selector, CB_GETCOUNT, 0, 0)) == lines;
+}
+
+int Report(int procedures, int rounds) {
+  DeleteKey();
+  Figures figures;
+  const bool listed = Measure(procedures, rounds, figures);
+  DeleteKey();
+  if (!listed) {
+    std::fprintf(stderr, "%d procedures were not all listed\n", procedures);
+    return 1;
+  }
+  const double list = bench::Median(figures.list);
+  const double window = bench::Median(figures.window);
+  const double reads = bench::Median(figures.reads);
+  std::printf("%d procedures, medians of %d:\n", procedures, rounds);
+  std::printf("  LoadProcedureList into a plain list:       %.3f s\n", list);
+  std::printf("  LoadProcedureList into the window's list:  %.3f s\n", window);
+  std::printf("  the bare reads (count and every name):     %.3f s\n", reads);
+  std::printf("  ratio plain list / reads: %.3f, window / reads: %.3f\n", list / reads,
+              window / reads);
+  return 0;
 }
 
 }  // namespace
 
 int main() {
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, kPath.c_str());
-  const SettingsSection section(kPath);
-  Fill(section);
-
-  ListOnlyView view;
-  bench::NoDialogs dialogs;
-  ProcedureCatalogue catalogue(section, view, dialogs);
-
-  std::vector<double> listTimes;
-  std::vector<double> readTimes;
-  for (int round = 0; round < kRounds; ++round) {
-    listTimes.push_back(bench::TimeOnce([&] { catalogue.LoadProcedureList(); }));
-    readTimes.push_back(bench::TimeOnce([&] {
-      section.LoadNumber(L"BrojProcedura", 0);
-      for (int n = 1; n <= kProcedures; ++n)
-        section.LoadText(L"Procedura" + std::to_wstring(n), L"");
-    }));
-  }
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, kPath.c_str());
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, kPath.c_str());
-
-  if (view.lines.size() != kProcedures + 1) {
-    std::fprintf(stderr, "the list holds %zu lines\n", view.lines.size());
-    return 1;
-  }
-  const double list = bench::Median(listTimes);
-  const double reads = bench::Median(readTimes);
-  std::printf("LoadProcedureList, %d procedures: %.3f s (median of %d)\n", kProcedures, list,
-              kRounds);
-  std::printf("%d bare reads:                 %.3f s (median of %d)\n", kProcedures + 1, reads,
-              kRounds);
-  std::printf("ratio list / reads: %.3f\n", list / reads);
-  return 0;
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                     ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&classes);
+  if (const int failed = Report(1000, 5)) return failed;
+  return Report(32767, 3);
 }

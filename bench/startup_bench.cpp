@@ -1,5 +1,7 @@
 // Times the program's start, from process creation to the first painted window (the moment
-// its message loop first waits for input), with an empty store and with 1,000 procedures.
+// its message loop first waits for input), with an empty store and with 1,000 procedures. The
+// program timed is built for the benchmark with a registry path of its own, and Settings.h here
+// is that program's: the store emptied and filled below is never an installation's.
 #include <windows.h>
 
 #include <chrono>
@@ -22,10 +24,9 @@ constexpr int kProcedures = 1000;
 std::wstring ProgramPath() {
   std::wstring path(32768, L'\0');
   path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  // The benchmarks are built one folder below the program.
-  path.resize(path.find_last_of(L'\\'));
+  // The program is built beside the benchmark.
   path.resize(path.find_last_of(L'\\') + 1);
-  return path + L"kalvendo.exe";
+  return path + L"startup_bench_program.exe";
 }
 
 BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM) {

@@ -30,6 +30,13 @@ function(kalvendo_c_literal value out)
   string(REPLACE "\"" "\\\"" value "${value}")
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
-kalvendo_c_literal("${RegistryPath}" KALVENDO_REGISTRY_PATH_LITERAL)
-kalvendo_c_literal("${InitialPassword}" KALVENDO_INITIAL_PASSWORD_LITERAL)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.h.in ${CMAKE_BINARY_DIR}/generated/Settings.h @ONLY)
+
+# Writes <directory>/Settings.h for a program built with this registry path and the configured
+# initial password. A target takes it with its own include directory, never through a library.
+function(kalvendo_settings_header directory registryPath)
+  kalvendo_c_literal("${registryPath}" KALVENDO_REGISTRY_PATH_LITERAL)
+  kalvendo_c_literal("${InitialPassword}" KALVENDO_INITIAL_PASSWORD_LITERAL)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Settings.h.in ${directory}/Settings.h @ONLY)
+endfunction()
+
+kalvendo_settings_header(${CMAKE_BINARY_DIR}/generated "${RegistryPath}")

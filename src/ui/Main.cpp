@@ -221,16 +221,19 @@ int TfrmMain::Scale(int designed) const { return ::MulDiv(designed, dpi_, 96); }
 
 template <typename Handler>
 bool TfrmMain::Guarded(Handler&& handler) {
+  std::wstring text;
   try {
     handler();
     return true;
   } catch (const Error& error) {
-    dialogs_.ShowApplicationError(error.Text());
+    text = error.Text();
   } catch (const std::bad_alloc&) {
-    dialogs_.ShowApplicationError(L"Out of memory");
+    text = L"Out of memory";
   } catch (const std::exception& error) {
-    dialogs_.ShowApplicationError(WideText(error.what()));
+    text = WideText(error.what());
   }
+  EndSelectorFill();
+  dialogs_.ShowApplicationError(text);
   return false;
 }
 
@@ -650,7 +653,22 @@ void TfrmMain::chkPrepisiAkoPostojiClick() {
 
 // --- The procedure view ---
 
-void TfrmMain::ClearSelector() { ::SendMessageW(cobProcedura_, CB_RESETCONTENT, 0, 0); }
+void TfrmMain::ClearSelector() {
+  // The list is filled with its redrawing off: under Wine a list that redraws takes a tenth
+  // longer to fill. Setting the selection ends the fill, and so does the end of the handler when
+  // an error cuts the fill short.
+  ::SendMessageW(cobProcedura_, WM_SETREDRAW, FALSE, 0);
+  selectorFilling_ = true;
+  ::SendMessageW(cobProcedura_, CB_RESETCONTENT, 0, 0);
+}
+
+void TfrmMain::EndSelectorFill() {
+  if (!selectorFilling_) return;
+  selectorFilling_ = false;
+  ::SendMessageW(cobProcedura_, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(cobProcedura_, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 void TfrmMain::AppendSelectorLine(const std::wstring& line) {
   ::SendMessageW(cobProcedura_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -662,6 +680,7 @@ int TfrmMain::SelectedPosition() const {
 
 void TfrmMain::SelectPosition(int position) {
   ::SendMessageW(cobProcedura_, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  EndSelectorFill();
 }
 
 std::wstring TfrmMain::SelectedLineText() const {

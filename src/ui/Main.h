@@ -110,6 +110,8 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   // Sets a box and raises its change event when the state changes.
   void SetBox(HWND box, bool on);
   void OnSelectorCommand(int code);
+  // Turns the selector's redrawing back on after ClearSelector turned it off.
+  void EndSelectorFill();
   FilenameEdit& PathField(int id);
   FlatButton& PictureButton(int id);
   LRESULT OnControlColour(HDC dc, HWND control);
@@ -154,6 +156,7 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   // The selector's position whose procedure the fields show, and whether its list is open.
   std::optional<int> shownPosition_;
   bool listOpen_ = false;
+  bool selectorFilling_ = false;
 
   bool placementRestoreFailed_ = false;
   bool placementSaved_ = false;

@@ -267,11 +267,11 @@ TEST_F(ProcedureCatalogueTest, RenameStoresTheNameReloadsTheListAndKeepsTheSelec
   view_.SelectPosition(2);
   view_.source = L"unsaved";
 
-  dialogs_.Type(L"prva");  // differs only in case
+  dialogs_.Type(L"druga");  // differs only in case
   catalogue_.RenameProcedure();
 
-  EXPECT_EQ(key_.GetText(L"Procedura2"), L"prva");
-  EXPECT_EQ(view_.lines, (std::vector<std::wstring>{kPlaceholderLine, L"Prva", L"prva"}));
+  EXPECT_EQ(key_.GetText(L"Procedura2"), L"druga");
+  EXPECT_EQ(view_.lines, (std::vector<std::wstring>{kPlaceholderLine, L"Prva", L"druga"}));
   EXPECT_EQ(view_.selected, 2);
   EXPECT_EQ(view_.source, L"unsaved");
 

@@ -132,12 +132,29 @@ TEST_F(SettingsSectionTest, ReadsWriteNothing) {
 }
 
 TEST_F(SettingsSectionTest, OneOpeningServesSeveralValues) {
+  // Right after its one opening the section is renamed and another may take its name: what goes
+  // through the opened section still reaches the renamed one, which an opening per value would
+  // miss.
+  const auto renameSection = [&](const wchar_t* from, const wchar_t* to) {
+    HKEY path = nullptr;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, key_.Path().c_str(), 0, KEY_ALL_ACCESS, &path),
+              ERROR_SUCCESS);
+    const UniqueKey owner(path);
+    ASSERT_EQ(::RegRenameKey(path, from, to), ERROR_SUCCESS);
+  };
   {
     const SectionWriter writer = section_.OpenForWriting();
+    renameSection(kSectionName, L"Opened");
     writer.StoreText(L"NormPos", L"1,2,3,4");
     writer.StoreNumber(L"ShowCmd", 3);
   }
+  EXPECT_FALSE(key_.SectionExists());
+  renameSection(L"Opened", kSectionName);
+
   const SectionReader reader = section_.OpenForReading();
+  renameSection(kSectionName, L"Opened");
+  key_.SetText(L"NormPos", L"5,6,7,8");
+  key_.SetText(L"ShowCmd", L"1");
   EXPECT_EQ(reader.LoadText(L"NormPos", L""), L"1,2,3,4");
   EXPECT_EQ(reader.LoadNumber(L"ShowCmd", 0), 3);
 }

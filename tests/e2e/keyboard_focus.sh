@@ -3,8 +3,7 @@
 # switching to another program and back, typing a procedure's first letter reaches the selector;
 # Alt+Down in a path field opens the browse dialog and leaves no menu mode behind; keys pressed
 # while a copy holds the window do not close the box that reports it.
-source "$(dirname "$0")/lib.sh" "$1"
-probe=$(readlink -f "$2")
+source "$(dirname "$0")/lib.sh" "$@"
 
 # Prints the focused control as the probe sees it (class, left, top, and for the selector
 # whether its list is open and the selected line).
@@ -49,7 +48,7 @@ start_program
 expect_focus "ComboBox 72 15 closed < izaberite proceduru za kopiranje >" "at start"
 
 click_new
-press '^Error$' Return
+close_box Error 'Izmena procedura nije dozvoljena. Unesite lozinku!' Return
 expect_typing_reaches_selector d 'Druga baza' "after the edit check's error"
 
 # Another program takes the focus, then the operator comes back to this one.
@@ -65,7 +64,7 @@ kill "$other_pid" 2>/dev/null || true
 
 click_unlock
 answer '^Unesite lozinku$' 'pogresna'
-press '^Error$' Return
+close_box Error 'Pogresna lozinka!' Return
 expect_title "Kalvendo [copy mode]"
 expect_typing_reaches_selector d 'Druga baza' "after a wrong password"
 
@@ -78,7 +77,7 @@ box=$(wait_window '^Information$' 60)
 sleep 1
 xdotool search --onlyvisible --name '^Information$' | grep -qx "$box" ||
   fail "keys pressed during the copy closed the box that reports it"
-press '^Information$' Return
+close_box Information 'Kopiranje ja zavrseno!' Return
 cmp -s "$work/baze/velika.gdb" "$work/kopije/velika.gdb" || fail "the copy differs from its source"
 rm -f "$work/kopije/velika.gdb"
 expect_typing_reaches_selector d 'Druga baza' "after the copy's box"
@@ -89,7 +88,7 @@ wait_program_end
 start_program
 click_unlock
 answer '^Unesite lozinku$' 'kalvendo'
-press '^Confirm$' Escape
+close_box Confirm 'Zelite li da promenite lozinku?' Escape
 expect_title "Kalvendo [edit & copy mode]"
 choose_procedure 2
 expect_focus "ComboBox 72 15 closed Druga baza" "after choosing a procedure"

@@ -1,9 +1,11 @@
 # Helpers for the end-to-end scenarios: they drive the real program under Wine the way an
 # operator does (xdotool on the X display) and check the registry and the files it leaves.
-# Usage in a scenario: source this file with the path of kalvendo.exe as $1.
+# Usage in a scenario: source this file with the paths of kalvendo.exe and the probe
+# (tests/e2e/probe.cpp) as $1 and $2.
 set -euo pipefail
 
 program=$(readlink -f "$1")
+probe=$(readlink -f "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner="$here/../../cmake/wine-run"
 build=$(dirname "$program")
@@ -122,6 +124,15 @@ press() {
   point_at "$id"
   xdotool key "$2"
   wait_closed "$id" "$1"
+}
+
+# Checks that the message box with this caption says exactly this, then presses a key in it.
+close_box() {
+  local text
+  wait_window "^$1\$" >/dev/null
+  text=$("$runner" "$probe" box "$1" | tr -d '\r') || fail "cannot read the box '$1'"
+  [ "$text" = "$2" ] || fail "the box '$1' says '$text', expected '$2'"
+  press "^$1\$" "$3"
 }
 
 title_of_main() { xdotool getwindowname "$main"; }

@@ -2,7 +2,7 @@
 # An operator's first day: first start, unlock with the initial password, add a procedure, set
 # its paths through the browse dialog, save; the next start finds it and copies it; a second
 # copy over the now existing file is refused while overwriting is off.
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh" "$@"
 
 reset_store
 mkdir -p "$work/baze"
@@ -16,11 +16,11 @@ screenshot "$work/start.png"
 
 # New is refused until the password is given.
 click_new
-press '^Error$' Return
+close_box Error 'Izmena procedura nije dozvoljena. Unesite lozinku!' Return
 
 click_unlock
 answer '^Unesite lozinku$' ' KALVENDO '
-press '^Confirm$' Escape
+close_box Confirm 'Zelite li da promenite lozinku?' Escape
 expect_title "Kalvendo [edit & copy mode]"
 
 click_new
@@ -46,7 +46,7 @@ expect_value Visible 0
 start_program
 choose_procedure 1
 click_copy
-press '^Information$' Return
+close_box Information 'Kopiranje ja zavrseno!' Return
 cmp -s "$work/baze/dnevna.gdb" "$work/arhiva/nova godina/dnevna kopija.gdb" ||
   fail "the copy differs from its source"
 
@@ -55,7 +55,7 @@ store_value PrepisiAkoPostoji1 0
 head -c 1000 /dev/urandom >"$work/baze/dnevna.gdb"
 choose_procedure 1
 click_copy
-press '^Error$' Return
+close_box Error 'Fajl koji zelite da prepisete postoji. Kopiranje nije dozvoljeno!' Return
 [ "$(stat -c %s "$work/arhiva/nova godina/dnevna kopija.gdb")" = 300000 ] ||
   fail "the refused copy changed the existing file"
 click_close

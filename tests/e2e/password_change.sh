@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The password is changed right after an unlock and opens the program in the next run; the
 # initial password no longer does, and the store never holds the password itself.
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh" "$@"
 
 reset_store
 start_program
 click_unlock
 answer '^Unesite lozinku$' 'kalvendo'
-press '^Confirm$' Return
+close_box Confirm 'Zelite li da promenite lozinku?' Return
 answer '^Unesite novu lozinku$' '  Tajna Rec '
 answer '^Unesite novu lozinku$' '  tajna rec '
-press '^Information$' Return
+close_box Information 'Nova lozinka je zapamcena!' Return
 expect_title "Kalvendo [edit & copy mode]"
 click_close
 wait_program_end
@@ -25,7 +25,7 @@ case "$verifier" in *ajna*) fail "the store holds the password" ;; esac
 start_program
 click_unlock
 answer '^Unesite lozinku$' 'kalvendo'
-press '^Error$' Return
+close_box Error 'Pogresna lozinka!' Return
 expect_title "Kalvendo [copy mode]"
 click_close
 wait_program_end
@@ -33,7 +33,7 @@ wait_program_end
 start_program
 click_unlock
 answer '^Unesite lozinku$' 'TAJNA REC'
-press '^Confirm$' Escape
+close_box Confirm 'Zelite li da promenite lozinku?' Escape
 expect_title "Kalvendo [edit & copy mode]"
 click_close
 wait_program_end

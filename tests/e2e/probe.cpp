@@ -6,6 +6,8 @@
 //                 whether its list is open and the selected line ("none" when nothing has it)
 //   probe window  shows a window of its own, titled "Drugi program", for ten seconds: another
 //                 program the user can switch to and back from
+//   probe box C   waits up to ten seconds for a shown dialog box captioned C and prints its
+//                 message: the text of every control in it that is neither a button nor an icon
 #include <windows.h>
 
 #include <cstdio>
@@ -68,12 +70,41 @@ int ShowOwnWindow() {
   return 0;
 }
 
+// Adds the text of a box's control to the message, buttons and icons left out.
+BOOL CALLBACK AddMessageText(HWND control, LPARAM message) {
+  wchar_t className[64] = L"";
+  ::GetClassNameW(control, className, 64);
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+  const bool icon = ::lstrcmpiW(className, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON;
+  if (::lstrcmpiW(className, L"Button") != 0 && !icon) {
+    *reinterpret_cast<std::wstring*>(message) += TextOf(control) + L"\n";
+  }
+  return TRUE;
+}
+
+int PrintBoxMessage(const wchar_t* caption) {
+  const ULONGLONG end = ::GetTickCount64() + 10000;
+  while (::GetTickCount64() < end) {
+    const HWND box = ::FindWindowW(L"#32770", caption);
+    if (box && ::IsWindowVisible(box)) {
+      std::wstring message;
+      ::EnumChildWindows(box, AddMessageText, reinterpret_cast<LPARAM>(&message));
+      std::fputws(message.c_str(), stdout);
+      return 0;
+    }
+    ::Sleep(50);
+  }
+  std::puts("no box");
+  return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"focus") return PrintFocus();
   if (command == L"window") return ShowOwnWindow();
-  std::fputs("usage: probe focus | probe window\n", stderr);
+  if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
+  std::fputs("usage: probe focus | probe window | probe box <caption>\n", stderr);
   return 2;
 }

@@ -128,9 +128,17 @@ TEST_F(EditLockTest, BlankOrCancelledEntryOnlyUsesUpTheAttempt) {
 }
 
 TEST_F(EditLockTest, WrongPasswordIsReportedAndKeepsCopyMode) {
-  const wchar_t* cases[] = {L"pocetnaa", L"poc etna", L"pocetn", L"\u0160ocetna"};
-  for (const auto entry : cases) {
+  // The last entry is its stored password with capitals beyond A to Z, which stay capitals.
+  const struct {
+    const wchar_t* stored;
+    const wchar_t* entry;
+  } cases[] = {{nullptr, L"pocetnaa"},
+               {nullptr, L"poc etna"},
+               {nullptr, L"pocetn"},
+               {L"\u0161ifra", L"\u0160IFRA"}};
+  for (const auto& [stored, entry] : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(entry)));
+    if (stored) key_.SetText(L"lozinka", MakePasswordVerifier(stored));
     Run run(section_);
     run.dialogs.Type(entry);
     EXPECT_TRUE(run.lock.Unlock());
@@ -169,11 +177,28 @@ TEST_F(EditLockTest, UnconfirmedNewPasswordIsRefused) {
 }
 
 TEST_F(EditLockTest, NewPasswordIsLowercasedBeforeTheComparison) {
-  ChangePassword(L"NovA", L"nova");
-  ExpectEditMode(view_, lock_);
-  EXPECT_EQ(dialogs_.shown, (std::vector{kPasswordPrompt, kChangeQuestion, kNewPrompt,
-                                         kRepeatPrompt, kRemembered}));
-  EXPECT_TRUE(VerifyPassword(L"nova", key_.GetText(L"lozinka")));
+  // Only A to Z are lowercased: an s-caron capital stays a capital and differs from s-caron.
+  const struct {
+    const wchar_t* first;
+    const wchar_t* repeated;
+    const wchar_t* stored;
+  } cases[] = {{L"NovA", L"nova", L"nova"}, {L"\u0160ifra", L"\u0161ifra", nullptr}};
+  for (const auto& [first, repeated, stored] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(first)));
+    key_.Delete(L"lozinka");
+    Run run(section_);
+    run.dialogs.Type(kInitial).Answer(true).Type(first).Type(repeated);
+    EXPECT_TRUE(run.lock.Unlock());
+    ExpectEditMode(run.view, run.lock);
+    EXPECT_EQ(run.dialogs.shown,
+              (std::vector{kPasswordPrompt, kChangeQuestion, kNewPrompt, kRepeatPrompt,
+                           stored ? kRemembered : kNotConfirmed}));
+    if (stored) {
+      EXPECT_TRUE(VerifyPassword(stored, key_.GetText(L"lozinka")));
+    } else {
+      EXPECT_FALSE(key_.Has(L"lozinka"));
+    }
+  }
 }
 
 TEST_F(EditLockTest, NewPasswordIsStoredWithoutSurroundingBlanks) {

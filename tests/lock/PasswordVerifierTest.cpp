@@ -15,7 +15,11 @@ namespace {
 constexpr wchar_t kSalt[] = L"c2FsdA";
 constexpr wchar_t kDigest1[] = L"Eg+2z/z4syxD5yJSVsT4N6hlSMkszDVICAWYfLcL4Xs";
 constexpr wchar_t kDigest4096[] = L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o";
-// The same password and salt at the edges of the accepted iteration counts.
+// The same password and salt at the edges of the accepted iteration counts, and the UTF-8 digest
+// further down, come from Python's hashlib, not from this program:
+//   python3 -c "import hashlib, base64; print(base64.b64encode(hashlib.pbkdf2_hmac('sha256',
+//     'password'.encode(), b'salt', 999)).decode().rstrip('='))"
+// with 1000 for kDigest1000, and '\u0161ifra' with 1000 for the UTF-8 digest.
 constexpr wchar_t kDigest999[] = L"QSV0FGhF4zV6xELYlUbBGRBsv8JSfZAm9U9TZFN1b8c";
 constexpr wchar_t kDigest1000[] = L"YywoEuRtRgQQK6dhjp1tfS+BKPYma0oDJk0qBGC33LM";
 
@@ -62,7 +66,8 @@ TEST(PasswordVerifierTest, IterationCountsFromOneThousandAreAccepted) {
 }
 
 TEST(PasswordVerifierTest, PasswordIsHashedAsUtf8) {
-  // PBKDF2-HMAC-SHA256 of the UTF-8 bytes of "sifra" with s-caron, salt "salt", 1000 iterations.
+  // PBKDF2-HMAC-SHA256 of the UTF-8 bytes of "sifra" with s-caron, salt "salt", 1000 iterations,
+  // from Python's hashlib as above.
   const std::wstring line = Line(L"1000", kSalt, L"avyHb9tyeQq7nrHnCd1dnjuWOuYkbhob06RdiWG6e/w");
   EXPECT_TRUE(VerifyPassword(L"\u0161ifra", line));
   EXPECT_FALSE(VerifyPassword(L"sifra", line));

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -184,6 +187,21 @@ TEST_F(MainWindowTest, PathFieldTextCannotBeTypedPastedOrCut) {
   const HWND field = Control(L"fneFajl");
   form_->SetSourcePath(L"C:\\a.gdb");
   ::EnableWindow(field, TRUE);
+  // A path on the clipboard, which a paste would put into the field.
+  const std::wstring pasted = L"D:\\zalepljena.gdb";
+  const auto bytes = (pasted.size() + 1) * sizeof(wchar_t);
+  std::unique_ptr<void, decltype(&::GlobalFree)> memory(::GlobalAlloc(GMEM_MOVEABLE, bytes),
+                                                        &::GlobalFree);
+  ASSERT_TRUE(memory);
+  std::memcpy(::GlobalLock(memory.get()), pasted.c_str(), bytes);
+  ::GlobalUnlock(memory.get());
+  ASSERT_TRUE(::OpenClipboard(form_->Handle()));
+  ::EmptyClipboard();
+  // The clipboard owns the memory once it holds it.
+  if (::SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();
+  ::CloseClipboard();
+  ASSERT_FALSE(memory) << "the clipboard took no text";
+
   ::SendMessageW(field, EM_SETSEL, 0, -1);
   ::SendMessageW(field, WM_CHAR, L'x', 0);
   ::SendMessageW(field, WM_CUT, 0, 0);

@@ -58,8 +58,15 @@ TEST(Pictures, ButtonPicturesDifferFromEachOther) {
   }
 }
 
+// The coverage of the pixel at x, y; outside the picture nothing is covered.
+std::uint32_t AlphaAt(const PixelImage& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+  return Alpha(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
+}
+
 TEST(Pictures, DisabledNewIsTheNewPictureInGrey) {
   for (int size : {16, 24}) {
+    SCOPED_TRACE(testing::Message() << size << " px");
     const PixelImage enabled = RenderButtonPicture(ButtonPicture::kNew, size);
     const PixelImage disabled = RenderButtonPicture(ButtonPicture::kNewDisabled, size);
     const auto grey = [](std::uint32_t pixel) {
@@ -69,6 +76,31 @@ TEST(Pictures, DisabledNewIsTheNewPictureInGrey) {
     EXPECT_TRUE(std::all_of(disabled.pixels.begin(), disabled.pixels.end(), grey));
     EXPECT_FALSE(std::all_of(enabled.pixels.begin(), enabled.pixels.end(), grey));
     EXPECT_NE(enabled.pixels, disabled.pixels);
+
+    // The same shape: the disabled picture covers every pixel the New picture mostly covers,
+    // and beyond it only its relief, the shape moved a little down and to the right.
+    const int reliefStep = size / 8;
+    int inShape = 0;
+    int uncoveredInShape = 0;
+    int coveredOutside = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        bool touched = AlphaAt(enabled, x, y) > 0;
+        for (int step = 1; step <= reliefStep; ++step) {
+          touched = touched || AlphaAt(enabled, x - step, y - step) > 0;
+        }
+        const bool covered = AlphaAt(disabled, x, y) >= 128;
+        if (AlphaAt(enabled, x, y) >= 128) {
+          ++inShape;
+          uncoveredInShape += !covered;
+        } else if (!touched) {
+          coveredOutside += covered;
+        }
+      }
+    }
+    EXPECT_GT(inShape, size * size / 8);
+    EXPECT_EQ(uncoveredInShape, 0);
+    EXPECT_EQ(coveredOutside, 0);
   }
 }
 

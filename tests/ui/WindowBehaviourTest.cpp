@@ -122,17 +122,33 @@ TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
   WriteBytes(folder / L"izvor.gdb", "baza");
   StoreProcedure(1, L"Prva", folder / L"izvor.gdb", folder / L"kopija.gdb", true, true);
   Reopen();
+  // In edit & copy mode every control but Unlock, whose one attempt is used, is usable before
+  // the run, so a run that disabled any of them would show.
+  UnlockWith(L"kalvendo");
   CloseUp(1);
+  const wchar_t* const names[] = {L"sbCopy",
+                                  L"sbIzmena",
+                                  L"fneFajl",
+                                  L"fneKopiratiU",
+                                  L"chkPrepisiAkoPostoji",
+                                  L"chkKreirajDirektorijum",
+                                  L"sbZapamti",
+                                  L"sbNova",
+                                  L"sbUnLock",
+                                  L"sbClose"};
+  std::vector<bool> before;
+  for (const wchar_t* name : names) before.push_back(Enabled(name));
+  ASSERT_EQ(before,
+            (std::vector<bool>{true, true, true, true, true, true, true, true, false, true}));
   std::vector<bool> atTheEnd;
   // The outcome's box opens while the run still holds Copy disabled.
   dialogs_.onShow = [&](const Shown&) {
-    for (const wchar_t* name : {L"sbCopy", L"sbIzmena", L"fneFajl", L"chkPrepisiAkoPostoji",
-                                L"sbZapamti", L"sbNova", L"sbUnLock", L"sbClose"}) {
-      atTheEnd.push_back(Enabled(name));
-    }
+    for (const wchar_t* name : names) atTheEnd.push_back(Enabled(name));
   };
+  dialogs_.shown.clear();
   Click(L"sbCopy");
-  EXPECT_EQ(atTheEnd, (std::vector<bool>{false, true, false, false, false, true, true, true}));
+  EXPECT_EQ(atTheEnd,
+            (std::vector<bool>{false, true, true, true, true, true, true, true, false, true}));
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_TRUE(Enabled(L"sbCopy"));
   EXPECT_EQ(form_->StatusText(), L"Kopiranje fajla je zavrseno");
@@ -329,6 +345,36 @@ TEST_F(WindowBehaviourTest, ArrowKeysOnTheClosedListReloadTheFieldsOnce) {
   CloseUp(1);
   ::SendMessageW(Control(L"cobProcedura"), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(form_->SelectedPosition(), 2);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\c.gdb");
+  EXPECT_EQ(dialogs_.shown,
+            std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - C:\\x|y.gdb")});
+}
+
+// Counts the selection changes the selector reports to its window.
+LRESULT CALLBACK CountSelectionChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR count) {
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) ++*reinterpret_cast<int*>(count);
+  return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(WindowBehaviourTest, ArrowKeysInTheOpenListReloadTheFieldsOnlyWhenItCloses) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  StoreProcedure(2, L"Druga", L"C:\\c.gdb", L"C:\\x|y.gdb", true, true);
+  Reopen();
+  CloseUp(1);
+  const HWND selector = Control(L"cobProcedura");
+  int selectionChanges = 0;
+  ::SetWindowSubclass(form_->Handle(), CountSelectionChanges, 1,
+                      reinterpret_cast<DWORD_PTR>(&selectionChanges));
+  ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
+  ::SendMessageW(selector, WM_KEYDOWN, VK_DOWN, 0);
+  ::RemoveWindowSubclass(form_->Handle(), CountSelectionChanges, 1);
+  ASSERT_EQ(selectionChanges, 1);
+  EXPECT_EQ(form_->SelectedPosition(), 2);
+  EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
   EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\c.gdb");
   EXPECT_EQ(dialogs_.shown,
             std::vector<Shown>{Shown::ApplicationError(L"Invalid file name - C:\\x|y.gdb")});
