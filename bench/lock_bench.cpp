@@ -25,6 +25,8 @@ class NoView : public LockView {
  public:
   void SetCaption(const std::wstring&) override {}
   void DisableUnlock() override {}
+  void ShowWaitCursor() override {}
+  void RestoreCursor() override {}
 };
 
 }  // namespace

@@ -110,6 +110,57 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
   return Landing{resolved->substr(0, nameStart), resolved->substr(nameStart), exists};
 }
 
+// Whether both paths name one file, however each is written: other letter case, "..", "/", a
+// link, another name (hard link) of the file. The volume serial number and file index say so on
+// Windows; the size and times, which two handles of one file always share, are compared as well,
+// since some file systems repeat them (under Wine every tmpfs has serial 0 and its own inode
+// numbers from 1 up) and some network servers give every file the index 0.
+bool SameFile(const std::wstring& first, const std::wstring& second) {
+  BY_HANDLE_FILE_INFORMATION info[2]{};
+  const std::wstring* paths[2] = {&first, &second};
+  for (int i = 0; i < 2; ++i) {
+    const UniqueHandle file =
+        OwnFileHandle(::CreateFileW(paths[i]->c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    if (!file || !::GetFileInformationByHandle(file.get(), &info[i])) return false;
+  }
+  const auto sameTime = [](const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+  };
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow &&
+         info[0].nFileSizeHigh == info[1].nFileSizeHigh &&
+         info[0].nFileSizeLow == info[1].nFileSizeLow &&
+         sameTime(info[0].ftCreationTime, info[1].ftCreationTime) &&
+         sameTime(info[0].ftLastWriteTime, info[1].ftLastWriteTime);
+}
+
+// Whether another program has the file open for writing (or lets nobody read it). Writing over a
+// file in use may corrupt it, and the system's own copy refuses such a file too. Opening it while
+// denying others the right to write fails exactly then.
+bool InUse(const std::wstring& path) {
+  const UniqueHandle file =
+      OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+  return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Whether the folder's volume has room for a copy of the source beside the file it replaces.
+// When it cannot tell, it says yes: a temporary copy that fills the disk is caught all the same.
+bool RoomForBoth(const std::wstring& source, const std::wstring& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  ULARGE_INTEGER available{};
+  if (!::GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &data) ||
+      !::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) {
+    return true;
+  }
+  return available.QuadPart >= ((ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+}
+
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
 // A copy of the source under a name of its own in the destination's folder, deleted again unless
 // it took the destination's place.
 class TemporaryCopy {
@@ -130,6 +181,7 @@ class TemporaryCopy {
       if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
         // A copy that failed part way may have left the new file behind; it is ours to remove.
         path_ = std::move(candidate);
+        noRoom_ = IsDiskFull(error);
         return;
       }
     }
@@ -144,6 +196,8 @@ class TemporaryCopy {
   TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
   bool Made() const { return made_; }
+  // Whether it could not be made because the disk is full.
+  bool NoRoom() const { return noRoom_; }
   const std::wstring& Path() const { return path_; }
 
   // Gives the copy the name of a destination that does not exist yet.
@@ -182,7 +236,26 @@ class TemporaryCopy {
   std::wstring path_;
   unsigned number_ = 0;
   bool made_ = false;
+  bool noRoom_ = false;
 };
+
+enum class Outcome { kCopied, kFailed, kNoRoom };
+
+// The copy by way of a temporary file beside the destination. The temporary file is gone again
+// when this returns, whatever the outcome.
+Outcome CopyBeside(const std::wstring& source, const Landing& landing) {
+  TemporaryCopy copy(source, landing.folder);
+  if (!copy.Made()) return copy.NoRoom() ? Outcome::kNoRoom : Outcome::kFailed;
+  if (!FlushToDisk(copy.Path())) return Outcome::kFailed;
+  const bool copied = landing.exists ? copy.Replace(landing) : copy.MoveInto(landing.Path());
+  return copied ? Outcome::kCopied : Outcome::kFailed;
+}
+
+// The system's own copy straight over an existing destination, as a plain copy is made: when it
+// fails, the old file may be lost.
+bool CopyOver(const std::wstring& source, const std::wstring& destination) {
+  return ::CopyFileW(source.c_str(), destination.c_str(), FALSE) && FlushToDisk(destination);
+}
 
 }  // namespace
 
@@ -193,11 +266,19 @@ bool CopyFileDurably(const std::wstring& source, const std::wstring& destination
   // A backup put back under the destination's name has made it an existing file.
   landing = FindLanding(destination);
   if (!landing) return false;
+  const std::wstring from = LongPathForm(source);
   // The temporary file lives in the folder that really holds the destination, so that the final
   // rename stays on one volume and cannot turn into a copy.
-  TemporaryCopy copy(LongPathForm(source), landing->folder);
-  if (!copy.Made() || !FlushToDisk(copy.Path())) return false;
-  return landing->exists ? copy.Replace(*landing) : copy.MoveInto(landing->Path());
+  if (!landing->exists) return CopyBeside(from, *landing) == Outcome::kCopied;
+
+  if (SameFile(from, landing->Path()) || InUse(landing->Path())) return false;
+  if (RoomForBoth(from, landing->folder)) {
+    const Outcome outcome = CopyBeside(from, *landing);
+    if (outcome != Outcome::kNoRoom) return outcome == Outcome::kCopied;
+  }
+  // A disk with room for one copy only, such as a backup disk overwritten every day: there a
+  // plain copy works, so this one does too, at the price of the old file's safety.
+  return CopyOver(from, landing->Path());
 }
 
 }  // namespace kalvendo

@@ -14,8 +14,15 @@ namespace kalvendo {
 // their process died are cleaned up. A new destination gets the source's last-write time and
 // attributes, a replaced one the source's last-write time.
 //
-// Returns true once the copy is on disk under the destination's name. On false the destination
-// is exactly as it was and no temporary file is left behind.
+// Where a plain copy works, this one works too: when the destination's volume has no room for
+// the new data beside the old file, the system's own copy writes straight over the destination,
+// and then a failure may cost the old file. Where a plain copy fails, this one fails too: a
+// destination that is the source itself (however it is written), and one that another program
+// has open for writing, are refused.
+//
+// Returns true once the copy is on disk under the destination's name. On false no temporary file
+// is left behind, and the destination is exactly as it was unless the copy had to be made
+// straight over it.
 bool CopyFileDurably(const std::wstring& source, const std::wstring& destination);
 
 }  // namespace kalvendo

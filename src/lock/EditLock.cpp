@@ -30,6 +30,18 @@ std::wstring PromptPassword(Dialogs& dialogs, const wchar_t* caption, const wcha
   return dialogs.Prompt(caption, line, L"", true);
 }
 
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  explicit WaitCursor(LockView& view) : view_(view) { view_.ShowWaitCursor(); }
+  ~WaitCursor() { view_.RestoreCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  LockView& view_;
+};
+
 }  // namespace
 
 EditLock::EditLock(const SettingsSection& section, LockView& view, Dialogs& dialogs,
@@ -43,6 +55,7 @@ bool EditLock::CheckPassword(const std::wstring& entry) const {
   const std::wstring password = LowerAscii(TrimControls(entry));
   const std::wstring stored = section_.LoadText(kPasswordValue, L"");
   if (stored.empty()) return password == initialPassword_;
+  const WaitCursor wait(view_);
   return VerifyPassword(password, stored);
 }
 
@@ -72,7 +85,12 @@ void EditLock::ChangePassword() {
     dialogs_.ShowError(kNotConfirmed);
     return;
   }
-  section_.StoreText(kPasswordValue, MakePasswordVerifier(TrimControls(first)));
+  std::wstring verifier;
+  {
+    const WaitCursor wait(view_);
+    verifier = MakePasswordVerifier(TrimControls(first));
+  }
+  section_.StoreText(kPasswordValue, verifier);
   dialogs_.ShowInformation(kRemembered);
 }
 

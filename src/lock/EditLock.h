@@ -20,7 +20,8 @@ class EditLock {
   std::int16_t EditAllowed() const noexcept { return editAllowed_; }
 
   // Whether the entry, trimmed and lowercased, is the password: the initial password while
-  // "lozinka" is missing or empty, otherwise one that verifies against the stored verifier.
+  // "lozinka" is missing or empty, otherwise one that verifies against the stored verifier. The
+  // wait cursor shows while a stored verifier is checked, and while a new one is made.
   bool CheckPassword(const std::wstring& entry) const;
 
   // The Unlock command: one attempt per run, then the offer to change the password. False when

@@ -4,13 +4,17 @@
 
 namespace kalvendo {
 
-// What the edit lock needs of the window: its caption and the Unlock command.
+// What the edit lock needs of the window: its caption, the Unlock command, and the wait cursor.
 class LockView {
  public:
   virtual ~LockView() = default;
 
   virtual void SetCaption(const std::wstring& caption) = 0;
   virtual void DisableUnlock() = 0;
+  // Hashing a password takes about a second, during which the window takes no input: the wait
+  // cursor shows from ShowWaitCursor until RestoreCursor puts the previous one back.
+  virtual void ShowWaitCursor() = 0;
+  virtual void RestoreCursor() = 0;
 };
 
 }  // namespace kalvendo

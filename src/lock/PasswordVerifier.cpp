@@ -18,10 +18,15 @@ namespace {
 constexpr std::wstring_view kTag = L"pbkdf2-sha256";
 constexpr std::wstring_view kIterationsPrefix = L"i=";
 constexpr std::uint64_t kIterations = 600'000;
-// Counts outside this range are not ours: too few protect nothing, too many would hang the unlock.
-constexpr std::uint64_t kFewestIterations = 1'000;
-constexpr std::uint64_t kMostIterations = 10'000'000;
-constexpr std::size_t kMostIterationDigits = 8;
+// The counts a stored verifier may ask for; any other makes it no verifier of ours. This program
+// has only ever written 600,000, so a smaller count is a hand edit that weakens the password.
+// The upper bound leaves room for a later version to raise the count more than threefold, while
+// the window, which takes no input during the check, freezes for about 2 s at most (under Wine
+// on a small machine; under a second natively), where a hand-edited 10,000,000 froze it for 12
+// to 15 s on every unlock.
+constexpr std::uint64_t kFewestIterations = kIterations;
+constexpr std::uint64_t kMostIterations = 2'000'000;
+constexpr std::size_t kMostIterationDigits = 7;
 constexpr std::size_t kSaltSize = 16;
 
 constexpr wchar_t kNoRandomSalt[] = L"Failed to make a random salt";

@@ -11,7 +11,7 @@ namespace kalvendo {
 std::wstring MakePasswordVerifier(std::wstring_view password);
 
 // Whether the password verifies against the stored line. A line that does not parse, names
-// another function or carries an iteration count outside 1,000 to 10,000,000 verifies nothing.
+// another function or carries an iteration count outside 600,000 to 2,000,000 verifies nothing.
 bool VerifyPassword(std::wstring_view password, std::wstring_view verifier);
 
 }  // namespace kalvendo

@@ -761,4 +761,11 @@ void TfrmMain::SetCaption(const std::wstring& caption) {
 
 void TfrmMain::DisableUnlock() { ::EnableWindow(sbUnLock_.Handle(), FALSE); }
 
+// The thread takes no messages meanwhile, so no WM_SETCURSOR puts another cursor in its place.
+void TfrmMain::ShowWaitCursor() {
+  cursorBeforeWait_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void TfrmMain::RestoreCursor() { ::SetCursor(cursorBeforeWait_); }
+
 }  // namespace kalvendo

@@ -94,6 +94,8 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   // The lock's view.
   void SetCaption(const std::wstring& caption) override;
   void DisableUnlock() override;
+  void ShowWaitCursor() override;
+  void RestoreCursor() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -165,6 +167,8 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   // Whether Copy is usable once no run holds it: a procedure is selected.
   bool copyUsable_ = false;
   bool closePending_ = false;
+  // The cursor that the wait cursor replaced; a shared system cursor, never destroyed.
+  HCURSOR cursorBeforeWait_ = nullptr;
 };
 
 }  // namespace kalvendo

@@ -104,6 +104,34 @@ SymbolicLink::~SymbolicLink() {
   }
 }
 
+namespace {
+
+std::optional<ULONGLONG> VolumeSize(const std::wstring& folder) {
+  ULARGE_INTEGER total{};
+  if (!::GetDiskFreeSpaceExW(folder.c_str(), nullptr, &total, nullptr)) return std::nullopt;
+  return total.QuadPart;
+}
+
+}  // namespace
+
+SmallVolume::SmallVolume(std::wstring folder, ULONGLONG bytes, int files)
+    : folder_(std::move(folder)), bytes_(bytes) {
+  if (!UnderWine()) return;
+  const std::wstring linuxFolder = LinuxPath(folder_);
+  if (linuxFolder.empty()) return;
+  RunToEnd(L"/bin/mount -t tmpfs -o size=" + std::to_wstring(bytes) + L",nr_inodes=" +
+           std::to_wstring(files) + L" kalvendo-test " + Quoted(linuxFolder));
+  // The mount's exit code does not come through Wine reliably; the folder's size tells.
+  mounted_ = Eventually([&] { return VolumeSize(folder_) == bytes_; });
+}
+
+SmallVolume::~SmallVolume() {
+  if (!mounted_) return;
+  // Lazily, so that a handle Wine may still keep on the folder cannot keep the volume there.
+  RunToEnd(L"/bin/umount -l " + Quoted(LinuxPath(folder_)));
+  EXPECT_TRUE(Eventually([&] { return VolumeSize(folder_) != bytes_; })) << "still mounted";
+}
+
 CopyProcess::CopyProcess(const std::wstring& arguments) {
   std::wstring commandLine = Quoted(HelperProgram()) + L" " + arguments;
   STARTUPINFOW startup{};

@@ -34,6 +34,25 @@ class SymbolicLink {
   bool made_ = false;
 };
 
+// A folder made a volume of its own with little room: a tmpfs of `bytes` bytes (a multiple of
+// 4096) that holds at most `files` files and folders, itself included, mounted over the empty
+// folder from the Linux side and taken away again at the end. Mounting needs root under Wine;
+// elsewhere, or without the right, nothing is mounted.
+class SmallVolume {
+ public:
+  SmallVolume(std::wstring folder, ULONGLONG bytes, int files);
+  ~SmallVolume();
+  SmallVolume(const SmallVolume&) = delete;
+  SmallVolume& operator=(const SmallVolume&) = delete;
+
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::wstring folder_;
+  ULONGLONG bytes_ = 0;
+  bool mounted_ = false;
+};
+
 // The durable copy's helper program, started with `arguments`: "<source> <destination>" makes it
 // copy and end with 0 on success, "--wait" makes it wait until it is killed. It is killed at the
 // end when it still runs.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
+
 #include "CopyFixtures.h"
 #include "copy/FileSystem.h"
 #include "copy/Leftovers.h"
@@ -406,6 +409,59 @@ TEST_F(CopyRunTest, RunAfterACrashInTheMiddleOfAReplaceFinishesIt) {
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+TEST_F(CopyRunTest, DestinationThatIsTheSourceItselfFailsHoweverItIsWritten) {
+  ASSERT_TRUE(::CreateDirectoryW((temp_ / L"sub").c_str(), nullptr));
+  const SymbolicLink link(temp_ / L"link.gdb", source_, false);
+  ASSERT_TRUE(link.Made());
+  ASSERT_TRUE(::CreateHardLinkW((temp_ / L"other name.gdb").c_str(), source_.c_str(), nullptr));
+  std::wstring slashes = source_;
+  std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+  std::wstring capitals = source_;
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(), ::towupper);
+  CurrentFolder current(temp_.Path());
+  const std::wstring cases[] = {source_,
+                                capitals,
+                                temp_ / L"sub\\..\\source.gdb",
+                                slashes,
+                                L".\\source.gdb",
+                                LongPathForm(source_),
+                                temp_ / L"link.gdb",
+                                temp_ / L"other name.gdb"};
+  view_.overwrite = true;
+  for (const auto& destination : cases) {
+    SCOPED_TRACE(testing::PrintToString(destination));
+    StartOver();
+    view_.destination = destination;
+    Run();
+    ExpectFailed(kFailed);
+    EXPECT_EQ(ReadBytes(source_), "new data");
+    EXPECT_EQ(temp_.Names(),
+              (std::vector<std::wstring>{L"link.gdb", L"other name.gdb", L"source.gdb", L"sub"}));
+  }
+}
+
+TEST_F(CopyRunTest, DestinationThatAnotherProgramWritesIsRefusedAndKeptWhole) {
+  // Writing over a file in use may corrupt it, whether or not the writer lets it be renamed.
+  const DWORD sharing[] = {FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+  WriteBytes(destination_, "old data that must survive");
+  view_.overwrite = true;
+  for (const auto share : sharing) {
+    SCOPED_TRACE(share);
+    StartOver();
+    {
+      const UniqueHandle writer =
+          OwnFileHandle(::CreateFileW(destination_.c_str(), GENERIC_READ | GENERIC_WRITE, share,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(writer);
+      Run();
+    }
+    ExpectFailed(kFailed);
+    EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
+    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+  }
 }
 
 }  // namespace

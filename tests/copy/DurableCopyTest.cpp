@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CopyFixtures.h"
 #include "support/TempFolder.h"
 #include "win/Handles.h"
 
@@ -9,6 +10,7 @@ namespace kalvendo {
 namespace {
 
 using test::ReadBytes;
+using test::SmallVolume;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -100,6 +102,83 @@ TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
   // Up to its last "\" the folder exists; the folder after the "/" does not.
   EXPECT_FALSE(CopyFileDurably(source_, temp_ / L"missing/copy.gdb"));
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+}
+
+TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverTheOldFile) {
+  // The destination on a volume of its own, with another name (hard link) of it beside it: a
+  // plain copy writes into the file itself, which the other name then shows; the durable copy puts
+  // a new file in the destination's place and the other name keeps the old data.
+  constexpr ULONGLONG kKiB = 1024;
+  const struct {
+    const char* what;
+    ULONGLONG volume;
+    int files;
+    ULONGLONG sourceSize;
+    bool held;
+    bool copied;
+    bool straightOver;
+  } cases[] = {
+      {"room for both", 4096 * kKiB, 16, 600 * kKiB, false, true, false},
+      {"room for one", 1024 * kKiB, 16, 600 * kKiB, false, true, true},
+      // Room enough, but the temporary file cannot be made: the disk is full all the same.
+      {"no file can be added", 4096 * kKiB, 3, 600 * kKiB, false, true, true},
+      {"room for one, in use", 1024 * kKiB, 16, 600 * kKiB, true, false, false},
+      {"no room even for one", 1024 * kKiB, 16, 2048 * kKiB, false, false, true},
+  };
+  for (const auto& [what, volume, files, sourceSize, held, copied, straightOver] : cases) {
+    SCOPED_TRACE(what);
+    TempFolder temp(L"Z:\\tmp\\");
+    const std::wstring source = temp / L"izvor.gdb";
+    const std::wstring folder = temp / L"disk\\";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const SmallVolume disk(folder, volume, files);
+    if (!disk.Mounted()) GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
+    const std::wstring destination = folder + L"kopija.gdb";
+    const std::wstring otherName = folder + L"druga.gdb";
+    const std::string oldData(600 * kKiB, 'o');
+    const std::string newData(sourceSize, 'n');
+    WriteBytes(destination, oldData);
+    ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination.c_str(), nullptr));
+    WriteBytes(source, newData);
+    {
+      // Another program writes the file, and lets others read and write it too.
+      const UniqueHandle writer =
+          OwnFileHandle(held ? ::CreateFileW(destination.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE);
+      ASSERT_EQ(writer != nullptr, held);
+      EXPECT_EQ(CopyFileDurably(source, destination), copied);
+    }
+    if (copied) {
+      EXPECT_EQ(ReadBytes(destination), newData);
+      EXPECT_EQ(ReadBytes(otherName), straightOver ? newData : oldData);
+    } else if (!straightOver) {
+      EXPECT_EQ(ReadBytes(destination), oldData);
+      EXPECT_EQ(ReadBytes(otherName), oldData);
+    }
+    EXPECT_EQ(temp.Names(folder), (std::vector<std::wstring>{L"druga.gdb", L"kopija.gdb"}));
+  }
+}
+
+TEST(DurableCopyOnASmallVolumeTest, FilesOnTwoVolumesWithTheSameNumbersAreTwoFiles) {
+  // Under Wine every tmpfs has the volume serial number 0, and the first file on each has the
+  // file index 2.
+  TempFolder temp(L"Z:\\tmp\\");
+  const std::wstring first = temp / L"first\\";
+  const std::wstring second = temp / L"second\\";
+  ASSERT_TRUE(::CreateDirectoryW(first.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW(second.c_str(), nullptr));
+  const SmallVolume firstDisk(first, 1 << 20, 16);
+  const SmallVolume secondDisk(second, 1 << 20, 16);
+  if (!firstDisk.Mounted() || !secondDisk.Mounted()) {
+    GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
+  }
+  WriteBytes(first + L"izvor.gdb", "new data");
+  WriteBytes(second + L"kopija.gdb", "old data");
+  ASSERT_TRUE(CopyFileDurably(first + L"izvor.gdb", second + L"kopija.gdb"));
+  EXPECT_EQ(ReadBytes(second + L"kopija.gdb"), "new data");
+  EXPECT_EQ(temp.Names(second), std::vector<std::wstring>{L"kopija.gdb"});
 }
 
 }  // namespace

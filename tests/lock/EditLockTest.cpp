@@ -36,9 +36,13 @@ class FakeLockView : public LockView {
  public:
   void SetCaption(const std::wstring& text) override { caption = text; }
   void DisableUnlock() override { unlockEnabled = false; }
+  void ShowWaitCursor() override { events.push_back(L"wait cursor"); }
+  void RestoreCursor() override { events.push_back(L"cursor back"); }
 
   std::wstring caption = kCopyCaption;
   bool unlockEnabled = true;
+  // The cursor's changes, and whatever the test adds in between.
+  std::vector<std::wstring> events;
 };
 
 // An entry typed into a prompt, or nothing for Cancel.
@@ -304,6 +308,46 @@ TEST_F(EditLockTest, EditCheckPassesOnlyInEditMode) {
   dialogs_.shown.clear();
   EXPECT_TRUE(lock_.EditCheck());
   EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// The wait cursor shows while a password is hashed, and only then: never while a prompt or a
+// box is open, and not for the initial password, which is compared at once.
+TEST_F(EditLockTest, WaitCursorShowsOnlyWhileAPasswordIsHashed) {
+  const struct {
+    const wchar_t* stored;  // a password whose verifier is stored, or none
+    const wchar_t* entry;
+    bool change;
+    std::vector<std::wstring> events;
+  } cases[] = {
+      {nullptr, kInitial, false, {L"Lozinka:", L"Zelite li da promenite lozinku?"}},
+      {nullptr,
+       kInitial,
+       true,
+       {L"Lozinka:", L"Zelite li da promenite lozinku?", L"Nova lozinka:",
+        L"Ponovite novu lozinku:", L"wait cursor", L"cursor back", L"Nova lozinka je zapamcena!"}},
+      {L"tajna",
+       L"pogresna",
+       false,
+       {L"Lozinka:", L"wait cursor", L"cursor back", L"Pogresna lozinka!"}},
+      {L"tajna",
+       L" Tajna",
+       false,
+       {L"Lozinka:", L"wait cursor", L"cursor back", L"Zelite li da promenite lozinku?"}},
+  };
+  for (const auto& [stored, entry, change, events] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(entry)));
+    if (stored) {
+      key_.SetText(L"lozinka", MakePasswordVerifier(stored));
+    } else {
+      key_.Delete(L"lozinka");
+    }
+    Run run(section_);
+    run.dialogs.Type(entry).Answer(change).Type(L"nova").Type(L"nova");
+    // Every box and prompt goes into the record at the moment it opens.
+    run.dialogs.onShow = [&](const Shown& shown) { run.view.events.push_back(shown.text); };
+    EXPECT_TRUE(run.lock.Unlock());
+    EXPECT_EQ(run.view.events, events);
+  }
 }
 
 }  // namespace

@@ -15,13 +15,15 @@ namespace {
 constexpr wchar_t kSalt[] = L"c2FsdA";
 constexpr wchar_t kDigest1[] = L"Eg+2z/z4syxD5yJSVsT4N6hlSMkszDVICAWYfLcL4Xs";
 constexpr wchar_t kDigest4096[] = L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o";
-// The same password and salt at the edges of the accepted iteration counts, and the UTF-8 digest
-// further down, come from Python's hashlib, not from this program:
+// The same password and salt at the edges of the accepted iteration counts and just beyond them,
+// and the UTF-8 digest further down, come from Python's hashlib, not from this program:
 //   python3 -c "import hashlib, base64; print(base64.b64encode(hashlib.pbkdf2_hmac('sha256',
-//     'password'.encode(), b'salt', 999)).decode().rstrip('='))"
-// with 1000 for kDigest1000, and '\u0161ifra' with 1000 for the UTF-8 digest.
-constexpr wchar_t kDigest999[] = L"QSV0FGhF4zV6xELYlUbBGRBsv8JSfZAm9U9TZFN1b8c";
-constexpr wchar_t kDigest1000[] = L"YywoEuRtRgQQK6dhjp1tfS+BKPYma0oDJk0qBGC33LM";
+//     'password'.encode(), b'salt', 600000)).decode().rstrip('='))"
+// with the other counts, and '\u0161ifra' with 600000 for the UTF-8 digest.
+constexpr wchar_t kDigest599999[] = L"Kpjh58puYud/ZVX591X95MX3khW6Svx1JAdE5lQV/LU";
+constexpr wchar_t kDigest600000[] = L"Zpz+UkghFv2hqiy+QJsvVsjkVjdSt6KPbqq2FO4AUXg";
+constexpr wchar_t kDigest2000000[] = L"8F0S9SSjfU1f4qt6SNJWH/7ikSkzQ2v9fWQt48iI/L0";
+constexpr wchar_t kDigest2000001[] = L"voX7YebO0UKGWJ6mz55jwFpcQxK/AgOgopJfYGw2tYA";
 
 std::wstring Line(std::wstring_view iterations, std::wstring_view salt, std::wstring_view digest,
                   std::wstring_view tag = L"pbkdf2-sha256") {
@@ -51,46 +53,58 @@ TEST(Pbkdf2Test, MatchesThePublishedVectors) {
   }
 }
 
-TEST(PasswordVerifierTest, PublishedVectorVerifiesOnlyItsPassword) {
-  const std::wstring line = Line(L"4096", kSalt, kDigest4096);
+TEST(PasswordVerifierTest, VerifierVerifiesOnlyItsPassword) {
+  const std::wstring line = Line(L"600000", kSalt, kDigest600000);
   EXPECT_TRUE(VerifyPassword(L"password", line));
   EXPECT_FALSE(VerifyPassword(L"Password", line));
   EXPECT_FALSE(VerifyPassword(L"password ", line));
   EXPECT_FALSE(VerifyPassword(L"", line));
 }
 
-TEST(PasswordVerifierTest, IterationCountsFromOneThousandAreAccepted) {
-  EXPECT_TRUE(VerifyPassword(L"password", Line(L"1000", kSalt, kDigest1000)));
-  EXPECT_FALSE(VerifyPassword(L"password", Line(L"999", kSalt, kDigest999)));
-  EXPECT_FALSE(VerifyPassword(L"password", Line(L"1", kSalt, kDigest1)));
+TEST(PasswordVerifierTest, IterationCountsAroundTheProgramsOwnAreAccepted) {
+  // Each line carries the right digest for its count, so only the count can refuse it.
+  const struct {
+    const wchar_t* iterations;
+    const wchar_t* digest;
+    bool accepted;
+  } cases[] = {{L"1", kDigest1, false},
+               {L"4096", kDigest4096, false},
+               {L"599999", kDigest599999, false},
+               {L"600000", kDigest600000, true},
+               {L"2000000", kDigest2000000, true},
+               {L"2000001", kDigest2000001, false}};
+  for (const auto& [iterations, digest, accepted] : cases) {
+    EXPECT_EQ(VerifyPassword(L"password", Line(iterations, kSalt, digest)), accepted)
+        << testing::PrintToString(std::wstring(iterations));
+  }
 }
 
 TEST(PasswordVerifierTest, PasswordIsHashedAsUtf8) {
-  // PBKDF2-HMAC-SHA256 of the UTF-8 bytes of "sifra" with s-caron, salt "salt", 1000 iterations,
-  // from Python's hashlib as above.
-  const std::wstring line = Line(L"1000", kSalt, L"avyHb9tyeQq7nrHnCd1dnjuWOuYkbhob06RdiWG6e/w");
+  // PBKDF2-HMAC-SHA256 of the UTF-8 bytes of "sifra" with s-caron, salt "salt", 600000
+  // iterations, from Python's hashlib as above.
+  const std::wstring line = Line(L"600000", kSalt, L"8xYzYi6uI9QG+Adal5MQxzVozDQy7e7iVv7AMT6r8bk");
   EXPECT_TRUE(VerifyPassword(L"\u0161ifra", line));
   EXPECT_FALSE(VerifyPassword(L"sifra", line));
 }
 
 TEST(PasswordVerifierTest, MalformedLinesVerifyNothing) {
-  const std::wstring good = Line(L"4096", kSalt, kDigest4096);
+  const std::wstring good = Line(L"600000", kSalt, kDigest600000);
   const std::wstring cases[] = {
-      Line(L"4096", kSalt, kDigest4096, L"pbkdf2-sha512"),
-      Line(L"4096", kSalt, kDigest4096, L"PBKDF2-SHA256"),
-      Line(L"4096", kSalt, kDigest4096, L"pbkdf2"), Line(L"999", kSalt, kDigest4096),
-      Line(L"10000001", kSalt, kDigest4096),
-      // 2^64 + 4096: a count that wraps around would come back as 4096 and verify.
-      Line(L"18446744073709555712", kSalt, kDigest4096), Line(L"04096", kSalt, kDigest4096),
-      Line(L"+4096", kSalt, kDigest4096), Line(L"", kSalt, kDigest4096),
-      L"$pbkdf2-sha256$4096$c2FsdA$" + std::wstring(kDigest4096), L"$pbkdf2-sha256$i=4096$c2FsdA",
-      L"$pbkdf2-sha256$i=4096$" + std::wstring(kDigest4096),
-      L"pbkdf2-sha256$i=4096$c2FsdA$" + std::wstring(kDigest4096), good.substr(1), good + L"$",
-      L" " + good, good + L" ", Line(L"4096", L"", kDigest4096),
-      Line(L"4096", L"c2FsdA==", kDigest4096), Line(L"4096", L"c2FsdB", kDigest4096),
-      Line(L"4096", kSalt, std::wstring(kDigest4096) + L"="),
-      Line(L"4096", kSalt, L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYEw"),    // its first 31 bytes
-      Line(L"4096", kSalt, L"xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0oA"),  // and a zero byte
+      Line(L"600000", kSalt, kDigest600000, L"pbkdf2-sha512"),
+      Line(L"600000", kSalt, kDigest600000, L"PBKDF2-SHA256"),
+      Line(L"600000", kSalt, kDigest600000, L"pbkdf2"), Line(L"599999", kSalt, kDigest600000),
+      Line(L"2000001", kSalt, kDigest600000),
+      // 2^64 + 600000: a count that wraps around would come back as 600000 and verify.
+      Line(L"18446744073710151616", kSalt, kDigest600000), Line(L"0600000", kSalt, kDigest600000),
+      Line(L"+600000", kSalt, kDigest600000), Line(L"", kSalt, kDigest600000),
+      L"$pbkdf2-sha256$600000$c2FsdA$" + std::wstring(kDigest600000),
+      L"$pbkdf2-sha256$i=600000$c2FsdA", L"$pbkdf2-sha256$i=600000$" + std::wstring(kDigest600000),
+      L"pbkdf2-sha256$i=600000$c2FsdA$" + std::wstring(kDigest600000), good.substr(1), good + L"$",
+      L" " + good, good + L" ", Line(L"600000", L"", kDigest600000),
+      Line(L"600000", L"c2FsdA==", kDigest600000), Line(L"600000", L"c2FsdB", kDigest600000),
+      Line(L"600000", kSalt, std::wstring(kDigest600000) + L"="),
+      Line(L"600000", kSalt, L"Zpz+UkghFv2hqiy+QJsvVsjkVjdSt6KPbqq2FO4AUQ"),  // its first 31 bytes
+      Line(L"600000", kSalt, L"Zpz+UkghFv2hqiy+QJsvVsjkVjdSt6KPbqq2FO4AUXgA"),  // and a zero byte
       L"", L"{|}~xyzabc8"};
   ASSERT_TRUE(VerifyPassword(L"password", good));
   for (const auto& line : cases) {

@@ -3,11 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "MainWindowFixture.h"
+#include "lock/PasswordVerifier.h"
 #include "support/DialogWatcher.h"
 #include "support/TempFolder.h"
 #include "win/Handles.h"
@@ -435,6 +438,32 @@ TEST_F(WindowBehaviourTest, CloseDuringTheCopysMessagePassWaitsForTheRunToEnd) {
   MSG message;
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
   EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST_F(WindowBehaviourTest, WaitCursorShowsWhileTheStoredPasswordIsChecked) {
+  key_.SetText(L"lozinka", MakePasswordVerifier(L"tajna"));
+  const HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+  // The cursor on the screen, as another thread sees it while this one is busy checking.
+  std::atomic<bool> checking = true;
+  std::atomic<bool> waitSeen = false;
+  std::thread watcher([&] {
+    while (checking) {
+      CURSORINFO info{};
+      info.cbSize = sizeof(info);
+      if (::GetCursorInfo(&info) && info.hCursor == wait) waitSeen = true;
+      ::Sleep(5);
+    }
+  });
+  std::vector<bool> waitingAtBox;
+  dialogs_.onShow = [&](const Shown&) { waitingAtBox.push_back(::GetCursor() == wait); };
+  UnlockWith(L"tajna");
+  checking = false;
+  watcher.join();
+  EXPECT_TRUE(waitSeen);
+  // Neither the password prompt nor the question after it had the wait cursor.
+  EXPECT_EQ(waitingAtBox, (std::vector{false, false}));
+  EXPECT_NE(::GetCursor(), wait);
+  EXPECT_EQ(form_->EditAllowed(), 1);
 }
 
 }  // namespace
