@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/Dialogs.h"
+#include "shared/Dialogs.h"
 
 namespace kalvendo::bench {
 

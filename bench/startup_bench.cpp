@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Settings.h"
-#include "catalogue/SettingsSection.h"
 #include "Timing.h"
+#include "catalogue/SettingsSection.h"
 #include "win/Handles.h"
 
 namespace {

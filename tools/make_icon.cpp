@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "ui/Pictures.h"
+#include "pictures/Pictures.h"
 
 namespace {
 

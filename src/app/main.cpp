@@ -4,7 +4,7 @@
 
 #include "Settings.h"
 #include "ui/Main.h"
-#include "ui/WindowDialogs.h"
+#include "ui/dialogs/WindowDialogs.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),

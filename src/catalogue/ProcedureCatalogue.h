@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "catalogue/CopyProcedure.h"
-#include "catalogue/Dialogs.h"
-#include "catalogue/ProcedureView.h"
 #include "catalogue/SettingsSection.h"
+#include "shared/CopyProcedure.h"
+#include "shared/Dialogs.h"
+#include "shared/ProcedureView.h"
 
 namespace kalvendo {
 

@@ -1,7 +1,8 @@
 #include "copy/CopyRun.h"
 
 #include "copy/DurableCopy.h"
-#include "copy/FileSystem.h"
+#include "copy/FolderChain.h"
+#include "win/FileSystem.h"
 
 namespace kalvendo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/Dialogs.h"
-#include "catalogue/ProcedureView.h"
-#include "copy/RunIndicators.h"
+#include "shared/Dialogs.h"
+#include "shared/ProcedureView.h"
+#include "shared/RunIndicators.h"
 
 namespace kalvendo {
 

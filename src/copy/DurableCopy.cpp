@@ -5,8 +5,8 @@
 #include <atomic>
 #include <optional>
 
-#include "copy/FileSystem.h"
 #include "copy/Leftovers.h"
+#include "win/FileSystem.h"
 #include "win/Handles.h"
 
 namespace kalvendo {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/Dialogs.h"
 #include "catalogue/SettingsSection.h"
-#include "lock/LockView.h"
+#include "shared/Dialogs.h"
+#include "shared/LockView.h"
 
 namespace kalvendo {
 

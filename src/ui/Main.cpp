@@ -3,15 +3,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <exception>
-#include <new>
 #include <utility>
 
 #include "copy/CopyRun.h"
-#include "ui/Pictures.h"
-#include "ui/WindowClass.h"
-#include "win/Error.h"
+#include "pictures/Pictures.h"
+#include "ui/controls/Layout.h"
 
 namespace kalvendo {
 
@@ -27,13 +23,12 @@ constexpr int kDesignedWidth = 704;
 constexpr int kDesignedHeight = 237;
 constexpr int kFontHeight = 11;
 constexpr int kSelectorFontHeight = 16;
+// The selector's list, open, reaches this far below the closed selector.
+constexpr int kSelectorListHeight = 300;
 constexpr int kPictureSize = 16;
 constexpr int kAnimationFrameSize = 32;
 // The least room between a label and the control beside it: what "Procedura:" leaves as designed.
 constexpr int kLabelGap = 4;
-// The designed font first; where it lacks the size (it is a bitmap font drawn for a few sizes at
-// 96 pixels per inch) or is missing, the nearest font of the same pixel height.
-constexpr const wchar_t* kFontNames[] = {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
 
 // Control ids start above those the dialog manager sends for Enter and Escape.
 enum ControlId : int {
@@ -53,11 +48,28 @@ enum ControlId : int {
   kIdSbCopy,
   kIdAnmKopiranje,
   kIdSbMain,
+  // The path fields' browse buttons.
+  kIdFneFajlBrowse,
+  kIdFneKopiratiUBrowse,
 };
 
 enum class Kind { kLabel, kSelector, kPathField, kCheckBox, kPictureButton, kAnimation, kStatus };
 
-struct ControlRow {
+// The keyboard focus moves through these, in this order.
+constexpr ControlId kFocusOrder[] = {kIdFneFajl, kIdCobProcedura, kIdFneKopiratiU,
+                                     kIdChkPrepisiAkoPostoji, kIdChkKreirajDirektorijum};
+
+HMENU AsMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+
+bool IsChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetFont(HWND control, HFONT font) {
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+}  // namespace
+
+struct TfrmMain::ControlRow {
   ControlId id;
   const wchar_t* name;
   Kind kind;
@@ -65,147 +77,49 @@ struct ControlRow {
   const wchar_t* text;     // caption of a label, box or button
   const wchar_t* tooltip;  // picture buttons only
   bool enabled;
-  ButtonPicture picture = ButtonPicture::kSave;  // picture buttons only
-  bool ownDisabledPicture = false;
+  // What the control's event raises: a click, a box's change, a path dialog's close, a close-up.
+  void (TfrmMain::*handler)() = nullptr;
+  FlatButton TfrmMain::*button = nullptr;        // picture buttons: the button
+  FilenameEdit TfrmMain::*field = nullptr;       // path fields: the field
+  ControlId browseId = kIdFneFajlBrowse;         // path fields: the browse button
+  ButtonPicture picture = ButtonPicture::kSave;  // picture buttons
+  bool ownDisabledPicture = false;               // picture buttons
 };
 
-// clang-format off
-constexpr ControlRow kControls[] = {
-  // id                        name                      kind                 left  top width height text                                    tooltip                   enabled
-  {kIdLblProcedura,           L"lblProcedura",           Kind::kLabel,          16,  24,  52, 13, L"Procedura:",                          nullptr,                  true},
-  {kIdCobProcedura,           L"cobProcedura",           Kind::kSelector,       72,  15, 441, 28, nullptr,                                nullptr,                  true},
-  {kIdLblFajl,                L"lblFajl",                Kind::kLabel,          16,  51,  22, 13, L"Fajl :",                              nullptr,                  true},
-  {kIdFneFajl,                L"fneFajl",                Kind::kPathField,      16,  67, 665, 21, nullptr,                                nullptr,                  false},
-  {kIdLabel1,                 L"Label1",                 Kind::kLabel,          16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  true},
-  {kIdFneKopiratiU,           L"fneKopiratiU",           Kind::kPathField,      16, 121, 665, 21, nullptr,                                nullptr,                  false},
-  {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   Kind::kCheckBox,       16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  false},
-  {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", Kind::kCheckBox,      264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  false},
-  {kIdSbZapamti,              L"sbZapamti",              Kind::kPictureButton, 521,  16,  27, 25, nullptr,                                L"Snimi izmene",           false, ButtonPicture::kSave},
-  {kIdSbNova,                 L"sbNova",                 Kind::kPictureButton, 553,  16,  27, 25, nullptr,                                L"Nova procedura",         true,  ButtonPicture::kNew, true},
-  {kIdSbIzmena,               L"sbIzmena",               Kind::kPictureButton, 581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", false, ButtonPicture::kRename},
-  {kIdSbUnLock,               L"sbUnLock",               Kind::kPictureButton, 617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    true,  ButtonPicture::kUnlock},
-  {kIdSbClose,                L"sbClose",                Kind::kPictureButton, 655,  15,  27, 26, nullptr,                                L"Zatvori",                true,  ButtonPicture::kClose},
-  {kIdSbCopy,                 L"sbCopy",                 Kind::kPictureButton, 592, 151,  88, 26, L"Kopiraj",                             nullptr,                  false, ButtonPicture::kCopy},
-  {kIdAnmKopiranje,           L"anmKopiranje",           Kind::kAnimation,     331,  91,  32, 31, nullptr,                                nullptr,                  true},
-  {kIdSbMain,                 L"sbMain",                 Kind::kStatus,          0, 191, 696, 19, nullptr,                                nullptr,                  true},
-};
-// clang-format on
-
-// The keyboard focus moves through these, in this order.
-constexpr ControlId kFocusOrder[] = {kIdFneFajl, kIdCobProcedura, kIdFneKopiratiU,
-                                     kIdChkPrepisiAkoPostoji, kIdChkKreirajDirektorijum};
-
-// A font whose characters are `height` pixels high, in the first of kFontNames that has them.
-UniqueFont CreateUiFont(int height) {
-  const WindowDc screen(nullptr);
-  UniqueFont font;
-  for (const wchar_t* name : kFontNames) {
-    font.reset(::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, name));
-    const SelectedObject selected(screen.Get(), font.get());
-    std::wstring face(LF_FACESIZE, L'\0');
-    face.resize(static_cast<std::size_t>(
-        std::max(0, ::GetTextFaceW(screen.Get(), LF_FACESIZE, face.data()) - 1)));
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(screen.Get(), &metrics);
-    // A pixel short or over still keeps the designed layout; more does not.
-    if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1) break;
-  }
-  return font;
+std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
+  using T = TfrmMain;
+  // clang-format off
+  static constexpr ControlRow kRows[] = {
+    // id                        name                      kind                 left  top width height text                                   tooltip                   enabled handler
+    {kIdLblProcedura,           L"lblProcedura",           Kind::kLabel,          16,  24,  52, 13, L"Procedura:",                          nullptr,                  true},
+    {kIdCobProcedura,           L"cobProcedura",           Kind::kSelector,       72,  15, 441, 28, nullptr,                                nullptr,                  true,  &T::cobProceduraCloseUp},
+    {kIdLblFajl,                L"lblFajl",                Kind::kLabel,          16,  51,  22, 13, L"Fajl :",                              nullptr,                  true},
+    {kIdFneFajl,                L"fneFajl",                Kind::kPathField,      16,  67, 665, 21, nullptr,                                nullptr,                  false, &T::fneFajlAfterDialog,      nullptr, &T::fneFajl_,      kIdFneFajlBrowse},
+    {kIdLabel1,                 L"Label1",                 Kind::kLabel,          16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  true},
+    {kIdFneKopiratiU,           L"fneKopiratiU",           Kind::kPathField,      16, 121, 665, 21, nullptr,                                nullptr,                  false, &T::fneKopiratiUAfterDialog, nullptr, &T::fneKopiratiU_, kIdFneKopiratiUBrowse},
+    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   Kind::kCheckBox,       16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", Kind::kCheckBox,      264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdSbZapamti,              L"sbZapamti",              Kind::kPictureButton, 521,  16,  27, 25, nullptr,                                L"Snimi izmene",           false, &T::sbZapamtiClick, &T::sbZapamti_, nullptr, {}, ButtonPicture::kSave},
+    {kIdSbNova,                 L"sbNova",                 Kind::kPictureButton, 553,  16,  27, 25, nullptr,                                L"Nova procedura",         true,  &T::sbNovaClick,    &T::sbNova_,    nullptr, {}, ButtonPicture::kNew, true},
+    {kIdSbIzmena,               L"sbIzmena",               Kind::kPictureButton, 581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", false, &T::sbIzmenaClick,  &T::sbIzmena_,  nullptr, {}, ButtonPicture::kRename},
+    {kIdSbUnLock,               L"sbUnLock",               Kind::kPictureButton, 617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    true,  &T::sbUnLockClick,  &T::sbUnLock_,  nullptr, {}, ButtonPicture::kUnlock},
+    {kIdSbClose,                L"sbClose",                Kind::kPictureButton, 655,  15,  27, 26, nullptr,                                L"Zatvori",                true,  &T::sbCloseClick,   &T::sbClose_,   nullptr, {}, ButtonPicture::kClose},
+    {kIdSbCopy,                 L"sbCopy",                 Kind::kPictureButton, 592, 151,  88, 26, L"Kopiraj",                             nullptr,                  false, &T::sbCopyClick,    &T::sbCopy_,    nullptr, {}, ButtonPicture::kCopy},
+    {kIdAnmKopiranje,           L"anmKopiranje",           Kind::kAnimation,     331,  91,  32, 31, nullptr,                                nullptr,                  true},
+    {kIdSbMain,                 L"sbMain",                 Kind::kStatus,          0, 191, 696, 19, nullptr,                                nullptr,                  true},
+  };
+  // clang-format on
+  return kRows;
 }
 
-// The width a label's or check box's text needs in the control's own font.
-int TextWidth(HWND control) {
-  const int length = ::GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
-  const WindowDc dc(control);
-  const SelectedObject font(dc.Get(),
-                            reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
-  return size.cx;
-}
-
-// Texts are laid out for MS Sans Serif; another font of the same height (a system without it,
-// another scale) may need more room. A control whose text would not fit grows to the right.
-void WidenToFitText(HWND control, int needed) {
-  RECT rect;
-  ::GetWindowRect(control, &rect);
-  if (needed <= rect.right - rect.left) return;
-  ::SetWindowPos(control, nullptr, 0, 0, needed, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Moves `control`'s left edge, keeping its right edge, so that it starts `gap` pixels after
-// `left`'s right edge when it would start earlier.
-void KeepRightOf(HWND left, HWND control, int gap) {
-  RECT leftRect;
-  RECT rect;
-  ::GetWindowRect(left, &leftRect);
-  ::GetWindowRect(control, &rect);
-  const int shift = leftRect.right + gap - rect.left;
-  if (shift <= 0) return;
-  POINT corner{rect.left + shift, rect.top};
-  ::ScreenToClient(::GetParent(control), &corner);
-  ::SetWindowPos(control, nullptr, corner.x, corner.y, rect.right - rect.left - shift,
-                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-int CheckBoxWidth(HWND box) {
-  // The box's own measure of its check mark, gap and text where it has one.
-  SIZE ideal{};
-  if (::SendMessageW(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) && ideal.cx > 0) {
-    return ideal.cx;
-  }
-  return ::GetSystemMetrics(SM_CXMENUCHECK) + 2 * ::GetSystemMetrics(SM_CXEDGE) + TextWidth(box);
-}
-
-HMENU AsMenu(ControlId id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
-
-bool IsChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-std::wstring WideText(const char* text) {
-  std::wstring wide;
-  for (; *text; ++text) wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-  return wide;
-}
-
-// The closed selector's height follows the height of its field, and the frame around the field
-// differs between systems: the field is set, the whole measured, and the field set once more.
-void FitSelectorHeight(HWND selector, int height) {
-  int field = height - 6;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    ::SendMessageW(selector, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-    RECT frame;
-    ::GetWindowRect(selector, &frame);
-    const int difference = height - (frame.bottom - frame.top);
-    if (difference == 0) return;
-    field += difference;
-  }
-}
-
-// Typing a character into the selector drops its list down, and each typed character moves to
-// the next line that begins with it; the list stays open, so choosing ends with a close-up.
-LRESULT CALLBACK SelectorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                              DWORD_PTR) {
-  if (message == WM_CHAR && wParam >= L' ') {
-    if (!::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0)) {
-      ::SendMessageW(window, CB_SHOWDROPDOWN, TRUE, 0);
+const TfrmMain::ControlRow* TfrmMain::RowOf(int commandId) {
+  for (const ControlRow& row : Controls()) {
+    if (row.id == commandId || (row.kind == Kind::kPathField && row.browseId == commandId)) {
+      return &row;
     }
-    const wchar_t typed[] = {static_cast<wchar_t>(wParam), L'\0'};
-    const auto current = ::SendMessageW(window, CB_GETCURSEL, 0, 0);
-    const auto found = ::SendMessageW(window, CB_FINDSTRING, static_cast<WPARAM>(current),
-                                      reinterpret_cast<LPARAM>(typed));
-    if (found != CB_ERR) ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    return 0;
   }
-  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, SelectorProc, id);
-  return ::DefSubclassProc(window, message, wParam, lParam);
+  return nullptr;
 }
-
-}  // namespace
 
 TfrmMain::TfrmMain(std::wstring registryPath, std::wstring initialPassword, Dialogs& dialogs)
     : initialPassword_(std::move(initialPassword)),
@@ -219,36 +133,37 @@ TfrmMain::~TfrmMain() {
 
 int TfrmMain::Scale(int designed) const { return ::MulDiv(designed, dpi_, 96); }
 
-template <typename Handler>
-bool TfrmMain::Guarded(Handler&& handler) {
-  std::wstring text;
+template <typename Work>
+bool TfrmMain::Guarded(Work&& work) {
   try {
-    handler();
+    work();
     return true;
-  } catch (const Error& error) {
-    text = error.Text();
-  } catch (const std::bad_alloc&) {
-    text = L"Out of memory";
-  } catch (const std::exception& error) {
-    text = WideText(error.what());
+  } catch (...) {
+    OnEscapedError(std::current_exception());
+    return false;
   }
-  EndSelectorFill();
-  dialogs_.ShowApplicationError(text);
-  return false;
+}
+
+void TfrmMain::OnEscapedError(const std::exception_ptr& error) noexcept {
+  try {
+    // A fill of the list that the error cut short must not leave it undrawn.
+    cobProcedura_.EndFill();
+    dialogs_.ShowApplicationError(ErrorText(error));
+  } catch (...) {
+    // Nothing is left to show it with.
+  }
 }
 
 bool TfrmMain::Create(HINSTANCE instance) {
-  if (!RegisterWindowClass(instance, kWindowClass, WindowProc,
-                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
-    return false;
-  }
   {
     const WindowDc screen(nullptr);
     dpi_ = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
   }
-  return ::CreateWindowExW(0, kWindowClass, kCopyModeCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           kDesignedLeft, kDesignedTop, Scale(kDesignedWidth),
-                           Scale(kDesignedHeight), nullptr, nullptr, instance, this) != nullptr;
+  const RECT bounds{kDesignedLeft, kDesignedTop, kDesignedLeft + Scale(kDesignedWidth),
+                    kDesignedTop + Scale(kDesignedHeight)};
+  return CreateWindowOf(kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
+                        kCopyModeCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, bounds, nullptr,
+                        nullptr, instance) != nullptr;
 }
 
 void TfrmMain::Show(int showCommand) {
@@ -260,7 +175,7 @@ void TfrmMain::Show(int showCommand) {
   ::ShowWindow(window_, show);
   ::UpdateWindow(window_);
   // Of the focusable controls only the selector is usable at start.
-  ::SetFocus(cobProcedura_);
+  ::SetFocus(cobProcedura_.Handle());
 }
 
 void TfrmMain::Dispatch(MSG& message) {
@@ -271,21 +186,10 @@ void TfrmMain::Dispatch(MSG& message) {
 }
 
 HWND TfrmMain::Control(std::wstring_view name) const {
-  for (const auto& row : kControls) {
-    if (name == row.name) return ::GetDlgItem(window_, row.id);
+  for (const ControlRow& row : Controls()) {
+    if (name == row.name) return Item(row.id);
   }
   return nullptr;
-}
-
-LRESULT CALLBACK TfrmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = WindowOwner<TfrmMain>(window, message, lParam);
-  if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCCREATE) self->window_ = window;
-  if (message == WM_NCDESTROY) {
-    self->window_ = nullptr;
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
-  return self->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -293,14 +197,14 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       CreateControls();
       placement_.emplace(section_, window_);
-      Guarded([&] { FormCreate(); });
+      FormCreate();
       return 0;
     case WM_COMMAND:
-      if (!fneFajl_.OnButtonCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)) &&
-          !fneKopiratiU_.OnButtonCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) {
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-      }
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case kEscapedErrorMessage:
+      OnEscapedError(*reinterpret_cast<const std::exception_ptr*>(lParam));
+      return TRUE;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
       // The default handling gives the window the focus, which WM_SETFOCUS hands on.
@@ -312,7 +216,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SIZE:
       // Only the status bar follows the window's edges.
-      ::SendMessageW(sbMain_, WM_SIZE, 0, 0);
+      ::SendMessageW(Item(kIdSbMain), WM_SIZE, 0, 0);
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -341,130 +245,122 @@ void TfrmMain::CreateControls() {
                                                    ::GetSystemMetrics(SM_CYSMICON), 0)));
   ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-
   tooltips_ =
       ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
-  const auto setFont = [](HWND control, HFONT font) {
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  };
 
-  for (const auto& row : kControls) {
+  for (const ControlRow& row : Controls()) {
     const RECT bounds{Scale(row.left), Scale(row.top), Scale(row.left + row.width),
                       Scale(row.top + row.height)};
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    HWND control = nullptr;
     switch (row.kind) {
       case Kind::kLabel:
-        control = ::CreateWindowExW(0, WC_STATICW, row.text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                                    bounds.left, bounds.top, width, height, window_, AsMenu(row.id),
-                                    instance, nullptr);
-        setFont(control, font_.get());
-        WidenToFitText(control, TextWidth(control));
+        ::EnableWindow(CreateLabel(row, bounds), row.enabled);
         break;
       case Kind::kSelector:
-        // The height given to a drop-down list is that of the list when open.
-        control = ::CreateWindowExW(
-            0, WC_COMBOBOXW, nullptr,
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, bounds.left,
-            bounds.top, width, Scale(row.height + 300), window_, AsMenu(row.id), instance, nullptr);
-        setFont(control, selectorFont_.get());
-        FitSelectorHeight(control, height);
-        ::SetWindowSubclass(control, SelectorProc, 1, 0);
-        cobProcedura_ = control;
+        ::EnableWindow(CreateSelector(row, bounds), row.enabled);
         break;
-      case Kind::kPathField: {
-        FilenameEdit& field = PathField(row.id);
-        field.Create(window_, row.id, bounds, font_.get());
-        field.OnAfterDialog([this, id = row.id] {
-          Guarded([&] { id == kIdFneFajl ? fneFajlAfterDialog() : fneKopiratiUAfterDialog(); });
-        });
-        control = field.Handle();
+      case Kind::kPathField:
+        CreatePathField(row, bounds);
+        (this->*row.field).Enable(row.enabled);
         break;
-      }
       case Kind::kCheckBox:
-        control = ::CreateWindowExW(
-            0, WC_BUTTONW, row.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-            bounds.left, bounds.top, width, height, window_, AsMenu(row.id), instance, nullptr);
-        setFont(control, font_.get());
-        ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
-        WidenToFitText(control, CheckBoxWidth(control));
-        (row.id == kIdChkPrepisiAkoPostoji ? chkPrepisiAkoPostoji_ : chkKreirajDirektorijum_) =
-            control;
+        ::EnableWindow(CreateCheckBox(row, bounds), row.enabled);
         break;
-      case Kind::kPictureButton: {
-        FlatButton& button = PictureButton(row.id);
-        FlatButton::Look look{row.picture, std::nullopt, row.text ? row.text : L""};
-        if (row.ownDisabledPicture) look.disabledPicture = ButtonPicture::kNewDisabled;
-        button.Create(window_, row.id, bounds, look, Scale(kPictureSize), font_.get());
-        control = button.Handle();
-        if (row.tooltip) {
-          TTTOOLINFOW tool{};
-          tool.cbSize = sizeof(tool);
-          tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-          tool.hwnd = window_;
-          tool.uId = reinterpret_cast<UINT_PTR>(control);
-          tool.lpszText = const_cast<wchar_t*>(row.tooltip);
-          ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
+      case Kind::kPictureButton:
+        ::EnableWindow(CreatePictureButton(row, bounds), row.enabled);
         break;
-      }
       case Kind::kAnimation:
-        anmKopiranje_.Create(window_, row.id, bounds, Scale(kAnimationFrameSize));
-        control = anmKopiranje_.Handle();
+        ::EnableWindow(CreateAnimation(row, bounds), row.enabled);
         break;
       case Kind::kStatus:
-        control = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"",
-                                    WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, bounds.left, bounds.top,
-                                    width, height, window_, AsMenu(row.id), instance, nullptr);
-        setFont(control, font_.get());
-        ::SendMessageW(control, SB_SIMPLE, TRUE, 0);
-        sbMain_ = control;
+        ::EnableWindow(CreateStatusBar(row, bounds), row.enabled);
         break;
-    }
-    if (row.kind == Kind::kPathField) {
-      PathField(row.id).Enable(row.enabled);
-    } else {
-      ::EnableWindow(control, row.enabled);
     }
   }
 
   // The selector stands on its label's line: a label grown for a wider font pushes its left
   // edge to the right rather than run under it.
-  KeepRightOf(::GetDlgItem(window_, kIdLblProcedura), cobProcedura_, Scale(kLabelGap));
+  KeepRightOf(Item(kIdLblProcedura), cobProcedura_.Handle(), Scale(kLabelGap));
 
   // Tab moves through the focusable controls in their z-order.
   HWND previous = HWND_TOP;
   for (const ControlId id : kFocusOrder) {
-    if (id == kIdFneFajl || id == kIdFneKopiratiU) {
-      previous = PathField(id).PlaceAfter(previous);
+    const ControlRow& row = *RowOf(id);
+    if (row.kind == Kind::kPathField) {
+      previous = (this->*row.field).PlaceAfter(previous);
     } else {
-      const HWND control = ::GetDlgItem(window_, id);
-      ::SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      previous = control;
+      ::SetWindowPos(Item(id), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      previous = Item(id);
     }
   }
 }
 
-FilenameEdit& TfrmMain::PathField(int id) { return id == kIdFneFajl ? fneFajl_ : fneKopiratiU_; }
+HWND TfrmMain::CreateLabel(const ControlRow& row, const RECT& bounds) {
+  const HWND label = ::CreateWindowExW(
+      0, WC_STATICW, row.text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, bounds.left, bounds.top,
+      bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+  SetFont(label, font_.get());
+  WidenToFitText(label, TextWidth(label));
+  return label;
+}
 
-FlatButton& TfrmMain::PictureButton(int id) {
-  switch (id) {
-    case kIdSbZapamti:
-      return sbZapamti_;
-    case kIdSbNova:
-      return sbNova_;
-    case kIdSbIzmena:
-      return sbIzmena_;
-    case kIdSbUnLock:
-      return sbUnLock_;
-    case kIdSbClose:
-      return sbClose_;
-    default:
-      return sbCopy_;
+HWND TfrmMain::CreateSelector(const ControlRow& row, const RECT& bounds) {
+  cobProcedura_.Create(window_, row.id, bounds, Scale(row.height + kSelectorListHeight),
+                       selectorFont_.get());
+  cobProcedura_.OnCloseUp([this, handler = row.handler] { (this->*handler)(); });
+  return cobProcedura_.Handle();
+}
+
+HWND TfrmMain::CreatePathField(const ControlRow& row, const RECT& bounds) {
+  FilenameEdit& field = this->*row.field;
+  field.Create(window_, row.id, row.browseId, bounds, font_.get());
+  field.OnAfterDialog([this, handler = row.handler] { (this->*handler)(); });
+  return field.Handle();
+}
+
+HWND TfrmMain::CreateCheckBox(const ControlRow& row, const RECT& bounds) {
+  const HWND box = ::CreateWindowExW(
+      0, WC_BUTTONW, row.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, bounds.left,
+      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+  SetFont(box, font_.get());
+  ::SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+  WidenToFitText(box, CheckBoxWidth(box));
+  return box;
+}
+
+HWND TfrmMain::CreatePictureButton(const ControlRow& row, const RECT& bounds) {
+  FlatButton& button = this->*row.button;
+  FlatButton::Look look{row.picture, std::nullopt, row.text ? row.text : L""};
+  if (row.ownDisabledPicture) look.disabledPicture = ButtonPicture::kNewDisabled;
+  button.Create(window_, row.id, bounds, look, Scale(kPictureSize), font_.get());
+  if (row.tooltip) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(button.Handle());
+    tool.lpszText = const_cast<wchar_t*>(row.tooltip);
+    ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  return button.Handle();
+}
+
+HWND TfrmMain::CreateAnimation(const ControlRow& row, const RECT& bounds) {
+  anmKopiranje_.Create(window_, row.id, bounds, Scale(kAnimationFrameSize));
+  return anmKopiranje_.Handle();
+}
+
+HWND TfrmMain::CreateStatusBar(const ControlRow& row, const RECT& bounds) {
+  const HWND bar = ::CreateWindowExW(
+      0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, bounds.left, bounds.top,
+      bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+  SetFont(bar, font_.get());
+  ::SendMessageW(bar, SB_SIMPLE, TRUE, 0);
+  return bar;
 }
 
 LRESULT TfrmMain::OnControlColour(HDC dc, HWND control) {
@@ -477,53 +373,18 @@ LRESULT TfrmMain::OnControlColour(HDC dc, HWND control) {
 }
 
 void TfrmMain::OnCommand(int id, int code) {
-  switch (id) {
-    case kIdCobProcedura:
-      OnSelectorCommand(code);
+  const ControlRow* row = RowOf(id);
+  if (!row) return;
+  switch (row->kind) {
+    case Kind::kSelector:
+      cobProcedura_.OnNotification(code);
       break;
-    case kIdChkPrepisiAkoPostoji:
-    case kIdChkKreirajDirektorijum:
-      if (code == BN_CLICKED) Guarded([&] { chkPrepisiAkoPostojiClick(); });
+    case Kind::kPathField:
+      if (id == row->browseId) (this->*row->field).OnButtonNotification(code);
       break;
-    case kIdSbZapamti:
-      Guarded([&] { sbZapamtiClick(); });
-      break;
-    case kIdSbNova:
-      Guarded([&] { sbNovaClick(); });
-      break;
-    case kIdSbIzmena:
-      Guarded([&] { sbIzmenaClick(); });
-      break;
-    case kIdSbUnLock:
-      Guarded([&] { sbUnLockClick(); });
-      break;
-    case kIdSbCopy:
-      Guarded([&] { sbCopyClick(); });
-      break;
-    case kIdSbClose:
-      Guarded([&] { sbCloseClick(); });
-      break;
-    default:
-      break;
-  }
-}
-
-void TfrmMain::OnSelectorCommand(int code) {
-  switch (code) {
-    case CBN_DROPDOWN:
-      listOpen_ = true;
-      break;
-    case CBN_CLOSEUP:
-      listOpen_ = false;
-      Guarded([&] { cobProceduraCloseUp(); });
-      break;
-    case CBN_SELCHANGE:
-      // Arrow keys and the wheel change the selection of the closed list without a close-up;
-      // the fields must still belong to the selected position. A change reported with or
-      // after the close-up has been handled by it already.
-      if (!listOpen_ && shownPosition_ != SelectedPosition()) {
-        Guarded([&] { cobProceduraCloseUp(); });
-      }
+    case Kind::kCheckBox:
+    case Kind::kPictureButton:
+      if (code == BN_CLICKED) (this->*row->handler)();
       break;
     default:
       break;
@@ -541,7 +402,7 @@ HWND TfrmMain::FocusTarget() const {
     return control;
   }
   // The selector is never disabled.
-  return cobProcedura_;
+  return cobProcedura_.Handle();
 }
 
 void TfrmMain::OnClose() {
@@ -585,24 +446,24 @@ void TfrmMain::FormCreate() {
 void TfrmMain::FormShow() { catalogue_.LoadProcedureList(); }
 
 void TfrmMain::cobProceduraCloseUp() {
-  shownPosition_ = SelectedPosition();
+  cobProcedura_.NoteShown();
   catalogue_.LoadSelectedProcedure();
   const bool procedure = SelectedPosition() > 0;
   // During a copy run (its one pass over waiting messages can bring a close-up) Copy stays off;
   // the run's end makes it usable as decided here.
   copyUsable_ = procedure;
-  if (!copyRunning_) ::EnableWindow(sbCopy_.Handle(), procedure);
-  ::EnableWindow(sbIzmena_.Handle(), procedure);
+  if (!copyRunning_) ::EnableWindow(Item(kIdSbCopy), procedure);
+  ::EnableWindow(Item(kIdSbIzmena), procedure);
   fneFajl_.Enable(procedure);
   fneKopiratiU_.Enable(procedure);
-  ::EnableWindow(chkPrepisiAkoPostoji_, TRUE);
-  ::EnableWindow(chkKreirajDirektorijum_, TRUE);
+  ::EnableWindow(Item(kIdChkPrepisiAkoPostoji), TRUE);
+  ::EnableWindow(Item(kIdChkKreirajDirektorijum), TRUE);
   ClearStatusText();
   if (lock_->EditAllowed() == 0) {
     fneFajl_.Enable(false);
     fneKopiratiU_.Enable(false);
-    ::EnableWindow(chkPrepisiAkoPostoji_, FALSE);
-    ::EnableWindow(chkKreirajDirektorijum_, FALSE);
+    ::EnableWindow(Item(kIdChkPrepisiAkoPostoji), FALSE);
+    ::EnableWindow(Item(kIdChkKreirajDirektorijum), FALSE);
   }
 }
 
@@ -636,64 +497,32 @@ void TfrmMain::sbCopyClick() {
 void TfrmMain::sbCloseClick() { ::SendMessageW(window_, WM_CLOSE, 0, 0); }
 
 void TfrmMain::fneFajlAfterDialog() {
-  ::EnableWindow(sbZapamti_.Handle(), TRUE);
+  ::EnableWindow(Item(kIdSbZapamti), TRUE);
   ClearStatusText();
 }
 
 void TfrmMain::fneKopiratiUAfterDialog() {
-  ::EnableWindow(sbZapamti_.Handle(), TRUE);
+  ::EnableWindow(Item(kIdSbZapamti), TRUE);
   ClearStatusText();
 }
 
 void TfrmMain::chkPrepisiAkoPostojiClick() {
   // A used unlock attempt, right or wrong, is what lets box changes light up Save.
-  if (!::IsWindowEnabled(sbUnLock_.Handle())) ::EnableWindow(sbZapamti_.Handle(), TRUE);
+  if (!::IsWindowEnabled(Item(kIdSbUnLock))) ::EnableWindow(Item(kIdSbZapamti), TRUE);
   ClearStatusText();
 }
 
 // --- The procedure view ---
 
-void TfrmMain::ClearSelector() {
-  // The list is filled with its redrawing off: under Wine a list that redraws takes a tenth
-  // longer to fill. Setting the selection ends the fill, and so does the end of the handler when
-  // an error cuts the fill short.
-  ::SendMessageW(cobProcedura_, WM_SETREDRAW, FALSE, 0);
-  selectorFilling_ = true;
-  ::SendMessageW(cobProcedura_, CB_RESETCONTENT, 0, 0);
-}
+void TfrmMain::ClearSelector() { cobProcedura_.Clear(); }
 
-void TfrmMain::EndSelectorFill() {
-  if (!selectorFilling_) return;
-  selectorFilling_ = false;
-  ::SendMessageW(cobProcedura_, WM_SETREDRAW, TRUE, 0);
-  ::RedrawWindow(cobProcedura_, nullptr, nullptr,
-                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
+void TfrmMain::AppendSelectorLine(const std::wstring& line) { cobProcedura_.Append(line); }
 
-void TfrmMain::AppendSelectorLine(const std::wstring& line) {
-  ::SendMessageW(cobProcedura_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
+int TfrmMain::SelectedPosition() const { return cobProcedura_.Selected(); }
 
-int TfrmMain::SelectedPosition() const {
-  return static_cast<int>(::SendMessageW(cobProcedura_, CB_GETCURSEL, 0, 0));
-}
+void TfrmMain::SelectPosition(int position) { cobProcedura_.Select(position); }
 
-void TfrmMain::SelectPosition(int position) {
-  ::SendMessageW(cobProcedura_, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-  EndSelectorFill();
-}
-
-std::wstring TfrmMain::SelectedLineText() const {
-  const int position = SelectedPosition();
-  if (position < 0) return {};
-  const auto length = ::SendMessageW(cobProcedura_, CB_GETLBTEXTLEN, position, 0);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const auto copied =
-      ::SendMessageW(cobProcedura_, CB_GETLBTEXT, position, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
+std::wstring TfrmMain::SelectedLineText() const { return cobProcedura_.SelectedText(); }
 
 std::wstring TfrmMain::SourcePath() const { return fneFajl_.Path(); }
 
@@ -703,21 +532,21 @@ void TfrmMain::SetSourcePath(const std::wstring& path) { fneFajl_.SetPath(path);
 
 void TfrmMain::SetDestinationPath(const std::wstring& path) { fneKopiratiU_.SetPath(path); }
 
-bool TfrmMain::Overwrite() const { return IsChecked(chkPrepisiAkoPostoji_); }
+bool TfrmMain::Overwrite() const { return IsChecked(Item(kIdChkPrepisiAkoPostoji)); }
 
-void TfrmMain::SetOverwrite(bool on) { SetBox(chkPrepisiAkoPostoji_, on); }
+void TfrmMain::SetOverwrite(bool on) { SetBox(Item(kIdChkPrepisiAkoPostoji), on); }
 
-bool TfrmMain::CreateFolder() const { return IsChecked(chkKreirajDirektorijum_); }
+bool TfrmMain::CreateFolder() const { return IsChecked(Item(kIdChkKreirajDirektorijum)); }
 
-void TfrmMain::SetCreateFolder(bool on) { SetBox(chkKreirajDirektorijum_, on); }
+void TfrmMain::SetCreateFolder(bool on) { SetBox(Item(kIdChkKreirajDirektorijum), on); }
 
-void TfrmMain::DisableSave() { ::EnableWindow(sbZapamti_.Handle(), FALSE); }
+void TfrmMain::DisableSave() { ::EnableWindow(Item(kIdSbZapamti), FALSE); }
 
 // --- The run indicators ---
 
-void TfrmMain::EnableCopy() { ::EnableWindow(sbCopy_.Handle(), copyUsable_); }
+void TfrmMain::EnableCopy() { ::EnableWindow(Item(kIdSbCopy), copyUsable_); }
 
-void TfrmMain::DisableCopy() { ::EnableWindow(sbCopy_.Handle(), FALSE); }
+void TfrmMain::DisableCopy() { ::EnableWindow(Item(kIdSbCopy), FALSE); }
 
 void TfrmMain::StartAnimation() { anmKopiranje_.Start(); }
 
@@ -725,7 +554,8 @@ void TfrmMain::StopAnimation() { anmKopiranje_.Stop(); }
 
 void TfrmMain::SetStatusText(const std::wstring& text) {
   statusText_ = text;
-  ::SendMessageW(sbMain_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(statusText_.c_str()));
+  ::SendMessageW(Item(kIdSbMain), SB_SETTEXTW, SB_SIMPLEID,
+                 reinterpret_cast<LPARAM>(statusText_.c_str()));
 }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }
@@ -759,7 +589,7 @@ void TfrmMain::SetCaption(const std::wstring& caption) {
   ::SetWindowTextW(window_, caption.c_str());
 }
 
-void TfrmMain::DisableUnlock() { ::EnableWindow(sbUnLock_.Handle(), FALSE); }
+void TfrmMain::DisableUnlock() { ::EnableWindow(Item(kIdSbUnLock), FALSE); }
 
 // The thread takes no messages meanwhile, so no WM_SETCURSOR puts another cursor in its place.
 void TfrmMain::ShowWaitCursor() {

@@ -3,34 +3,39 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "catalogue/Dialogs.h"
 #include "catalogue/ProcedureCatalogue.h"
-#include "catalogue/ProcedureView.h"
 #include "catalogue/SettingsSection.h"
-#include "copy/RunIndicators.h"
 #include "lock/EditLock.h"
-#include "lock/LockView.h"
-#include "ui/AnimatedImage.h"
-#include "ui/FilenameEdit.h"
-#include "ui/FlatButton.h"
+#include "shared/Dialogs.h"
+#include "shared/LockView.h"
+#include "shared/ProcedureView.h"
+#include "shared/RunIndicators.h"
 #include "ui/FormPlacement.h"
+#include "ui/controls/AnimatedImage.h"
+#include "ui/controls/FilenameEdit.h"
+#include "ui/controls/FlatButton.h"
+#include "ui/controls/Selector.h"
+#include "ui/controls/Window.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
 
 // The program's one window, frmMain. Its methods named after a control and an event are the
-// event handlers; each runs inside the default error handling, which shows an escaping error in
-// the application's error box and ends the handler there.
-class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
+// event handlers. An error that escapes a handler ends it there and is shown by the default error
+// handling, the application's error box (Window's boundary catches it).
+class TfrmMain : public Window<TfrmMain>,
+                 public ProcedureView,
+                 public RunIndicators,
+                 public LockView {
  public:
   TfrmMain(std::wstring registryPath, std::wstring initialPassword, Dialogs& dialogs);
   ~TfrmMain() override;
-  TfrmMain(const TfrmMain&) = delete;
-  TfrmMain& operator=(const TfrmMain&) = delete;
 
   // Creates the window, hidden, with every control in its initial state; creation runs
   // FormCreate. False when the window cannot be created.
@@ -39,7 +44,6 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   // stored shown state or else as `showCommand` asks.
   void Show(int showCommand);
 
-  HWND Handle() const noexcept { return window_; }
   // Handles one message of the message loop, with keyboard navigation between the controls.
   void Dispatch(MSG& message);
 
@@ -98,9 +102,23 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   void RestoreCursor() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend class Window<TfrmMain>;
+  struct ControlRow;
+  // The controls as designed, one row each, with the handler each one's event raises.
+  static std::span<const ControlRow> Controls();
+  static const ControlRow* RowOf(int commandId);
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Shows an error that escaped a handler, or a control's message, in the application's box.
+  void OnEscapedError(const std::exception_ptr& error) noexcept;
   void CreateControls();
+  HWND CreateLabel(const ControlRow& row, const RECT& bounds);
+  HWND CreateSelector(const ControlRow& row, const RECT& bounds);
+  HWND CreatePathField(const ControlRow& row, const RECT& bounds);
+  HWND CreateCheckBox(const ControlRow& row, const RECT& bounds);
+  HWND CreatePictureButton(const ControlRow& row, const RECT& bounds);
+  HWND CreateAnimation(const ControlRow& row, const RECT& bounds);
+  HWND CreateStatusBar(const ControlRow& row, const RECT& bounds);
   void OnCommand(int id, int code);
   // The control that had the keyboard focus when the window was last deactivated, and where the
   // focus goes when the window gets it back.
@@ -111,16 +129,13 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   void SavePlacement(bool destroying);
   // Sets a box and raises its change event when the state changes.
   void SetBox(HWND box, bool on);
-  void OnSelectorCommand(int code);
-  // Turns the selector's redrawing back on after ClearSelector turned it off.
-  void EndSelectorFill();
-  FilenameEdit& PathField(int id);
-  FlatButton& PictureButton(int id);
   LRESULT OnControlColour(HDC dc, HWND control);
+  HWND Item(int id) const { return ::GetDlgItem(window_, id); }
 
-  // Runs a handler inside the default error handling; true when it ended without an error.
-  template <typename Handler>
-  bool Guarded(Handler&& handler);
+  // Runs `work`, showing an error that escapes it as the default error handling does; true when
+  // it ended without one. For what must go on after an error: the showing and the closing.
+  template <typename Work>
+  bool Guarded(Work&& work);
 
   int Scale(int designed) const;
 
@@ -128,18 +143,15 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   Dialogs& dialogs_;
   SettingsSection section_;
 
-  HWND window_ = nullptr;
   int dpi_ = 96;
   UniqueFont font_;
   UniqueFont selectorFont_;
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;
 
-  HWND cobProcedura_ = nullptr;
+  Selector cobProcedura_;
   FilenameEdit fneFajl_;
   FilenameEdit fneKopiratiU_;
-  HWND chkPrepisiAkoPostoji_ = nullptr;
-  HWND chkKreirajDirektorijum_ = nullptr;
   FlatButton sbZapamti_;
   FlatButton sbNova_;
   FlatButton sbIzmena_;
@@ -147,18 +159,12 @@ class TfrmMain : public ProcedureView, public RunIndicators, public LockView {
   FlatButton sbClose_;
   FlatButton sbCopy_;
   AnimatedImage anmKopiranje_;
-  HWND sbMain_ = nullptr;
   HWND tooltips_ = nullptr;
   std::wstring statusText_;
 
   std::optional<FormPlacement> placement_;
   ProcedureCatalogue catalogue_;
   std::optional<EditLock> lock_;
-
-  // The selector's position whose procedure the fields show, and whether its list is open.
-  std::optional<int> shownPosition_;
-  bool listOpen_ = false;
-  bool selectorFilling_ = false;
 
   bool placementRestoreFailed_ = false;
   bool placementSaved_ = false;

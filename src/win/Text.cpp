@@ -12,6 +12,11 @@ std::wstring_view TrimControls(std::wstring_view text) {
   return text;
 }
 
+std::wstring WithFullStop(std::wstring text) {
+  if (!text.empty() && text.back() > L'.') text.push_back(L'.');
+  return text;
+}
+
 std::wstring LowerAscii(std::wstring_view text) {
   std::wstring lowered(text);
   for (auto& c : lowered) {

@@ -8,6 +8,11 @@ namespace kalvendo {
 // Removes every leading and trailing character whose code is 32 or less (blanks and controls).
 std::wstring_view TrimControls(std::wstring_view text);
 
+// Appends a full stop when the text is not empty and its last character's code is above that of
+// the full stop (so none after a blank, "!", a quotation mark, a parenthesis, a comma, a hyphen or
+// a full stop): the rule of the application's error display.
+std::wstring WithFullStop(std::wstring text);
+
 // Turns only the letters A to Z into a to z; every other character stays as it is.
 std::wstring LowerAscii(std::wstring_view text);
 

@@ -6,12 +6,12 @@
 #include <cwctype>
 
 #include "CopyFixtures.h"
-#include "copy/FileSystem.h"
 #include "copy/Leftovers.h"
-#include "support/TempFolder.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
+#include "support/TempFolder.h"
+#include "win/FileSystem.h"
 #include "win/Handles.h"
 
 namespace kalvendo {

@@ -1,8 +1,9 @@
-#include "copy/FileSystem.h"
+#include "copy/FolderChain.h"
 
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "win/FileSystem.h"
 
 namespace kalvendo {
 namespace {

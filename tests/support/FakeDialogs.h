@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Dialogs.h"
+#include "shared/Dialogs.h"
 
 namespace kalvendo::test {
 

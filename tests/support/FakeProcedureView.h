@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ProcedureView.h"
+#include "shared/ProcedureView.h"
 
 namespace kalvendo::test {
 

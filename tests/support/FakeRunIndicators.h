@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "copy/RunIndicators.h"
+#include "shared/RunIndicators.h"
 #include "support/FakeDialogs.h"
 
 namespace kalvendo::test {

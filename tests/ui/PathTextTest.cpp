@@ -1,4 +1,4 @@
-#include "ui/PathText.h"
+#include "ui/controls/PathText.h"
 
 #include <windows.h>
 

@@ -1,0 +1,149 @@
+#include "ui/controls/FilenameEdit.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "ui/controls/PathText.h"
+#include "win/Error.h"
+#include "win/FileSystem.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr wchar_t kDialogTitle[] = L"Browse";
+// Description and pattern, each NUL-terminated, and a final NUL ending the list.
+constexpr wchar_t kDialogFilter[] = L"Baze podataka (*.gdb)\0*.gdb\0";
+// Room for the longest path Windows allows.
+constexpr std::size_t kLongestPath = 32768;
+
+bool EndsWithSeparator(const std::wstring& path) {
+  return !path.empty() && (path.back() == L'\\' || path.back() == L':');
+}
+
+}  // namespace
+
+void FilenameEdit::Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font) {
+  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  // Read-only keeps typing, pasting and cutting out while the text can still be selected
+  // and copied.
+  edit_ = ::CreateWindowExW(
+      WS_EX_CLIENTEDGE, WC_EDITW, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_READONLY,
+      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  // The button lies over the right end of the field, inside its border. It is a sibling above
+  // the field rather than a child of it: the field paints its margin over children.
+  RECT client;
+  ::GetClientRect(edit_, &client);
+  const int side = client.bottom;
+  POINT corner{client.right - side, 0};
+  ::MapWindowPoints(edit_, parent, &corner, 1);
+  button_ = ::CreateWindowExW(
+      0, WC_BUTTONW, L"...", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON, corner.x,
+      corner.y, side, side, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(browseId)),
+      instance, nullptr);
+  ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // The text never runs under the button.
+  ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));
+  Attach(edit_);
+  PlaceAfter(HWND_TOP);
+}
+
+HWND FilenameEdit::PlaceAfter(HWND previous) {
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  ::SetWindowPos(button_, previous, 0, 0, 0, 0, kOrderOnly);
+  ::SetWindowPos(edit_, button_, 0, 0, 0, 0, kOrderOnly);
+  return edit_;
+}
+
+void FilenameEdit::OnButtonNotification(int code) {
+  if (code == BN_CLICKED) Browse();
+}
+
+LRESULT FilenameEdit::HandleSubclassMessage(HWND control, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  switch (message) {
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN) {
+        // The default handling must still see the key: it is what tells the system that Alt
+        // was not pressed alone, which would otherwise open menu mode when Alt is released.
+        const LRESULT result = ::DefSubclassProc(control, message, wParam, lParam);
+        Browse();
+        return result;
+      }
+      break;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      return 0;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+std::wstring FilenameEdit::Text() const {
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void FilenameEdit::ShowText(const std::wstring& text) { ::SetWindowTextW(edit_, text.c_str()); }
+
+std::wstring FilenameEdit::Path() const { return BarePath(Text()); }
+
+void FilenameEdit::SetPath(const std::wstring& path) {
+  if (!path.empty() && !IsValidFileName(path)) {
+    throw Error(FormatText(L"Invalid file name - %s", path));
+  }
+  ShowText(ShownPathText(path));
+}
+
+void FilenameEdit::Enable(bool enabled) {
+  ::EnableWindow(edit_, enabled);
+  ::EnableWindow(button_, enabled);
+}
+
+void FilenameEdit::Browse() {
+  const std::wstring path = Path();
+  if (IsValidFileName(path)) {
+    if (const std::wstring folder = DestinationFolder(path); FolderExists(folder)) {
+      dialogFolder_ = folder;
+    }
+    dialogName_ = EndsWithSeparator(path) ? std::wstring() : path;
+  }
+
+  std::wstring file(kLongestPath, L'\0');
+  dialogName_.copy(file.data(), file.size() - 1);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = ::GetAncestor(edit_, GA_ROOT);
+  dialog.lpstrFilter = kDialogFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = dialogFolder_.empty() ? nullptr : dialogFolder_.c_str();
+  dialog.lpstrTitle = kDialogTitle;
+  // No rule that the file must exist (a new destination is typed in), and the process's
+  // current folder follows the user's browsing.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  const bool chosen = ::GetOpenFileNameW(&dialog) != FALSE;
+
+  std::wstring chosenPath;
+  if (chosen) {
+    chosenPath.assign(file.c_str());
+    dialogFolder_ = DestinationFolder(chosenPath);
+    dialogName_ = chosenPath;
+  }
+  ::SetFocus(edit_);
+  if (afterDialog_) afterDialog_();
+  if (chosen) ShowText(ShownPathText(chosenPath));
+}
+
+}  // namespace kalvendo

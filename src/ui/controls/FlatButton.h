@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "pictures/Pictures.h"
+#include "ui/controls/Window.h"
+#include "win/Handles.h"
+
+namespace kalvendo {
+
+// A flat button showing a picture (and optionally a caption to its right), in the manner of a
+// classic toolbar: no frame until the pointer is over it, sunken while pressed. It never takes
+// the keyboard focus. A click sends WM_COMMAND with BN_CLICKED to the parent, as a push button
+// does; a disabled button takes no clicks.
+class FlatButton : public Window<FlatButton> {
+ public:
+  struct Look {
+    ButtonPicture picture;
+    // The picture shown while disabled; without one the picture is drawn embossed in grey.
+    std::optional<ButtonPicture> disabledPicture;
+    std::wstring caption;
+  };
+
+  FlatButton() = default;
+
+  // `pictureSize` is the picture's side in pixels at the screen's scale.
+  void Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
+              HFONT font);
+
+ private:
+  friend class Window<FlatButton>;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc) const;
+  void Click() const;
+
+  std::wstring caption_;
+  HFONT font_ = nullptr;
+  int pictureSize_ = 0;
+  UniqueBitmap picture_;
+  UniqueBitmap disabledPicture_;  // the disabled picture, or the light part of the emboss
+  UniqueBitmap disabledShadow_;   // the dark part of the emboss, when there is no own picture
+  bool hot_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace kalvendo

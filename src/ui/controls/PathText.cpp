@@ -1,0 +1,42 @@
+#include "ui/controls/PathText.h"
+
+#include "win/FileSystem.h"
+
+namespace kalvendo {
+
+std::wstring ShownPathText(std::wstring_view path) {
+  if (path.find(L' ') == std::wstring_view::npos || path.front() == L'"') {
+    return std::wstring(path);
+  }
+  return L"\"" + std::wstring(path) + L"\"";
+}
+
+std::wstring FirstWord(std::wstring_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] <= L' ') ++at;
+  std::wstring word;
+  bool quoted = false;
+  for (; at < text.size(); ++at) {
+    const wchar_t c = text[at];
+    if (c == L'"') {
+      quoted = !quoted;
+    } else if (c <= L' ' && !quoted) {
+      break;
+    } else {
+      word += c;
+    }
+  }
+  return word;
+}
+
+std::wstring BarePath(std::wstring_view shownText) {
+  const std::wstring text(shownText);
+  return FileExists(text) ? text : FirstWord(text);
+}
+
+bool IsValidFileName(std::wstring_view path) {
+  const std::wstring checked = BarePath(path);
+  return !checked.empty() && checked.find_first_of(L"<>\"[]|") == std::wstring::npos;
+}
+
+}  // namespace kalvendo

@@ -1,0 +1,112 @@
+#include "ui/controls/Selector.h"
+
+#include <commctrl.h>
+
+namespace kalvendo {
+
+void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font) {
+  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  // The height given to a drop-down list is that of the list when open.
+  combo_ = ::CreateWindowExW(
+      0, WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+      bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  ::SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  FitHeight(bounds.bottom - bounds.top);
+  Attach(combo_);
+}
+
+// The closed selector's height follows the height of its field, and the frame around the field
+// differs between systems: the field is set, the whole measured, and the field set once more.
+void Selector::FitHeight(int height) {
+  int field = height - 6;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ::SendMessageW(combo_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    RECT frame;
+    ::GetWindowRect(combo_, &frame);
+    const int difference = height - (frame.bottom - frame.top);
+    if (difference == 0) return;
+    field += difference;
+  }
+}
+
+LRESULT Selector::HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR && wParam >= L' ') {
+    SearchFor(static_cast<wchar_t>(wParam));
+    return 0;
+  }
+  return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+// The list stays open while the user types, so choosing ends with a close-up. (Wine's own search
+// closes the list on a typed selection.)
+void Selector::SearchFor(wchar_t typed) {
+  if (!::SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0)) {
+    ::SendMessageW(combo_, CB_SHOWDROPDOWN, TRUE, 0);
+  }
+  const wchar_t prefix[] = {typed, L'\0'};
+  const auto current = ::SendMessageW(combo_, CB_GETCURSEL, 0, 0);
+  const auto found = ::SendMessageW(combo_, CB_FINDSTRING, static_cast<WPARAM>(current),
+                                    reinterpret_cast<LPARAM>(prefix));
+  if (found != CB_ERR) ::SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+}
+
+void Selector::OnNotification(int code) {
+  switch (code) {
+    case CBN_DROPDOWN:
+      listOpen_ = true;
+      break;
+    case CBN_CLOSEUP:
+      listOpen_ = false;
+      if (closeUp_) closeUp_();
+      break;
+    case CBN_SELCHANGE:
+      // Arrow keys and the wheel change the selection of the closed list without a close-up.
+      if (!listOpen_ && shown_ != Selected() && closeUp_) closeUp_();
+      break;
+    default:
+      break;
+  }
+}
+
+void Selector::Clear() {
+  // Under Wine a list that redraws takes a tenth longer to fill.
+  ::SendMessageW(combo_, WM_SETREDRAW, FALSE, 0);
+  filling_ = true;
+  ::SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
+}
+
+void Selector::Append(const std::wstring& line) {
+  ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+void Selector::Select(int position) {
+  ::SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  EndFill();
+}
+
+void Selector::EndFill() {
+  if (!filling_) return;
+  filling_ = false;
+  ::SendMessageW(combo_, WM_SETREDRAW, TRUE, 0);
+  ::RedrawWindow(combo_, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+int Selector::Selected() const {
+  return static_cast<int>(::SendMessageW(combo_, CB_GETCURSEL, 0, 0));
+}
+
+std::wstring Selector::SelectedText() const {
+  const int position = Selected();
+  if (position < 0) return {};
+  const auto length = ::SendMessageW(combo_, CB_GETLBTEXTLEN, position, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied =
+      ::SendMessageW(combo_, CB_GETLBTEXT, position, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+}  // namespace kalvendo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/controls/Window.h"
+
+namespace kalvendo {
+
+// The procedure selector: a pick-only drop-down list. Typing a character drops the list down and
+// moves to the next line that begins with it. Choosing a line raises the close-up event: when the
+// list closes (also without another line chosen), and when the selection changes while the list
+// is closed (arrow keys, the mouse wheel), so that the fields always belong to the selected line.
+// A change reported with or after a close-up is not raised twice.
+class Selector : private Subclass<Selector> {
+ public:
+  Selector() = default;
+
+  // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it.
+  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font);
+  HWND Handle() const noexcept { return combo_; }
+
+  // A fill: Clear turns the list's redrawing off, Select turns it back on, and so does EndFill
+  // when an error cuts the fill short.
+  void Clear();
+  void Append(const std::wstring& line);
+  void Select(int position);
+  void EndFill();
+
+  // The selected position: 0 for the first line, -1 when nothing is selected.
+  int Selected() const;
+  std::wstring SelectedText() const;
+
+  void OnCloseUp(std::function<void()> handler) { closeUp_ = std::move(handler); }
+  // The close-up handling shows the line selected now.
+  void NoteShown() { shown_ = Selected(); }
+  // The notifications the selector sends its parent (CBN_DROPDOWN and the others), handed on.
+  void OnNotification(int code);
+
+ private:
+  friend class Subclass<Selector>;
+  LRESULT HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+  void FitHeight(int height);
+  void SearchFor(wchar_t typed);
+
+  HWND combo_ = nullptr;
+  std::function<void()> closeUp_;
+  // The position whose line the fields show, and whether the list is open.
+  std::optional<int> shown_;
+  bool listOpen_ = false;
+  bool filling_ = false;
+};
+
+}  // namespace kalvendo
