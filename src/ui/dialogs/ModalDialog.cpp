@@ -1,5 +1,7 @@
 #include "ui/dialogs/ModalDialog.h"
 
+#include "ui/controls/Window.h"
+
 namespace kalvendo {
 
 INT_PTR ModalDialog::Run(HWND owner, const DialogTemplate& dialogTemplate) {
@@ -19,6 +21,13 @@ INT_PTR CALLBACK ModalDialog::Procedure(HWND window, UINT message, WPARAM wParam
   }
   auto* dialog = reinterpret_cast<ModalDialog*>(::GetWindowLongPtrW(window, DWLP_USER));
   if (!dialog) return FALSE;
+  if (message == kEscapedErrorMessage) {
+    // An error that escaped one of the dialog's own windows ends it as a handler's error does.
+    dialog->failure_ = *reinterpret_cast<const std::exception_ptr*>(lParam);
+    ::EndDialog(window, -1);
+    ::SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+  }
   try {
     return dialog->Handle(message, wParam);
   } catch (...) {

@@ -9,8 +9,9 @@
 namespace kalvendo {
 
 // A modal dialog run from an in-memory template. A subclass lays out its controls in OnInit and
-// ends the dialog from OnCommand; whatever a handler throws ends the dialog and is thrown again
-// to the caller of Run, so no exception unwinds through the window manager.
+// ends the dialog from OnCommand; whatever a handler throws, and whatever escapes one of the
+// dialog's own windows, ends the dialog and is thrown again to the caller of Run, so no exception
+// unwinds through the window manager.
 class ModalDialog {
  public:
   ModalDialog() = default;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "support/DialogWatcher.h"
+#include "ui/controls/Window.h"
+#include "win/Error.h"
 #include "win/Text.h"
 
 namespace kalvendo::test {
@@ -341,6 +344,21 @@ INSTANTIATE_TEST_SUITE_P(Ways, PromptAnswerTest, ::testing::ValuesIn(kAnswerings
                          CaseName<Answering>);
 
 // --- the full-stop rule of the application's error box ---
+
+TEST_F(WindowDialogsTest, ErrorHandedUpByOneOfItsWindowsEndsTheBoxAndReachesTheCaller) {
+  // As a control of the box (its scrolling text, say) hands up an error that escaped it.
+  DialogWatcher watcher(L"Error", [](const SeenDialog& box) {
+    const std::exception_ptr error = std::make_exception_ptr(Error(L"Out of room"));
+    ::SendMessageW(box.handle, kEscapedErrorMessage, 0, reinterpret_cast<LPARAM>(&error));
+  });
+  try {
+    dialogs_.ShowError(L"Greska u kopiranju fajla!");
+    ADD_FAILURE() << "the error did not come through";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Text(), L"Out of room");
+  }
+  EXPECT_TRUE(watcher.Seen().closedByAction);
+}
 
 TEST(WithFullStopTest, AppendsAFullStopOnlyAfterCodesAboveIt) {
   const struct {

@@ -1,0 +1,127 @@
+#include "ui/controls/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "win/Error.h"
+
+namespace kalvendo {
+namespace {
+
+constexpr UINT kPing = WM_APP + 7;
+
+// A top-level window that keeps every error its windows hand to it.
+class Keeper : public Window<Keeper> {
+ public:
+  Keeper() {
+    CreateWindowOf(L"KalvendoTestKeeper", nullptr, 0, L"keeper", WS_OVERLAPPED,
+                   RECT{0, 0, 200, 100}, nullptr, nullptr);
+  }
+  ~Keeper() {
+    if (window_) ::DestroyWindow(window_);
+  }
+  std::vector<std::exception_ptr> taken;
+
+ private:
+  friend class Window<Keeper>;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kEscapedErrorMessage) {
+      taken.push_back(*reinterpret_cast<const std::exception_ptr*>(lParam));
+      return TRUE;
+    }
+    return ::DefWindowProcW(window_, message, wParam, lParam);
+  }
+};
+
+// A child window of the program's own whose handling of kPing does what the test says.
+class Child : public Window<Child> {
+ public:
+  explicit Child(HWND parent) {
+    CreateWindowOf(L"KalvendoTestChild", nullptr, 0, L"", WS_CHILD, RECT{0, 0, 10, 10}, parent,
+                   nullptr);
+  }
+  std::function<void()> onPing;
+
+ private:
+  friend class Window<Child>;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kPing) {
+      onPing();
+      return 1;
+    }
+    return ::DefWindowProcW(window_, message, wParam, lParam);
+  }
+};
+
+// A system control with behaviour added through the subclass helper.
+class Subclassed : private Subclass<Subclassed> {
+ public:
+  explicit Subclassed(HWND parent)
+      : control_(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr)) {
+    Attach(control_);
+  }
+  HWND Handle() const { return control_; }
+  std::function<void()> onPing;
+
+ private:
+  friend class Subclass<Subclassed>;
+  LRESULT HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kPing) {
+      onPing();
+      return 1;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+  }
+  HWND control_;
+};
+
+struct Escaping {
+  const char* name;
+  std::function<void()> thrower;
+  std::wstring shown;
+};
+
+class EscapedErrorTest : public testing::TestWithParam<Escaping> {};
+
+// Whatever escapes a message, of any type, stops at the window's boundary and reaches the
+// top-level window, with the text the application's error box shows for it.
+TEST_P(EscapedErrorTest, ReachesTheTopLevelWindowFromAWindowAndFromASubclass) {
+  Keeper keeper;
+  Child child(keeper.Handle());
+  Subclassed subclassed(keeper.Handle());
+  child.onPing = GetParam().thrower;
+  subclassed.onPing = GetParam().thrower;
+  EXPECT_EQ(::SendMessageW(child.Handle(), kPing, 0, 0), 0);
+  EXPECT_EQ(::SendMessageW(subclassed.Handle(), kPing, 0, 0), 0);
+  ASSERT_EQ(keeper.taken.size(), 2u);
+  for (const auto& error : keeper.taken) EXPECT_EQ(ErrorText(error), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EscapedErrorTest,
+    testing::Values(Escaping{"ProgramError",
+                             [] { throw Error(L"Failed to set data for 'IzFajl1'"); },
+                             L"Failed to set data for 'IzFajl1'"},
+                    Escaping{"OutOfMemory", [] { throw std::bad_alloc(); }, L"Out of memory"},
+                    Escaping{"StandardError", [] { throw std::runtime_error("disk"); }, L"disk"},
+                    Escaping{"AnythingElse", [] { throw 42; }, L""}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(WindowTest, TheObjectIsForgottenWhenItsWindowGoes) {
+  Keeper keeper;
+  Child child(keeper.Handle());
+  const HWND window = child.Handle();
+  ASSERT_NE(window, nullptr);
+  ::DestroyWindow(window);
+  EXPECT_EQ(child.Handle(), nullptr);
+  EXPECT_EQ(::GetWindowLongPtrW(window, GWLP_USERDATA), 0);
+}
+
+}  // namespace
+}  // namespace kalvendo
