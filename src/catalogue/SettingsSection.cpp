@@ -54,7 +54,7 @@ std::optional<std::wstring> QueryText(HKEY section, const std::wstring& name) {
 
 }  // namespace
 
-std::optional<std::wstring> SectionReader::Query(const std::wstring& name) const {
+std::optional<std::wstring> SectionReader::FindText(const std::wstring& name) const {
   if (section_) return QueryText(section_.get(), name);
   // Only a section that is not there reads as empty; one that is there but was refused must not
   // pass for missing, or a stored password would fall back to the initial one.
@@ -64,11 +64,11 @@ std::optional<std::wstring> SectionReader::Query(const std::wstring& name) const
 
 std::wstring SectionReader::LoadText(const std::wstring& name,
                                      const std::wstring& defaultText) const {
-  return Query(name).value_or(defaultText);
+  return FindText(name).value_or(defaultText);
 }
 
 std::int32_t SectionReader::LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const {
-  const auto text = Query(name);
+  const auto text = FindText(name);
   if (!text) return defaultNumber;
   return ParseWholeNumber(*text).value_or(defaultNumber);
 }

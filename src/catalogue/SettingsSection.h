@@ -29,10 +29,11 @@ class SectionReader {
   // The stored text read as a whole number; the default when missing or not a whole number.
   std::int32_t LoadNumber(const std::wstring& name, std::int32_t defaultNumber) const;
 
- private:
-  // The value's text, or nothing when the value or the section does not exist.
-  std::optional<std::wstring> Query(const std::wstring& name) const;
+  // The value's text as LoadText reads it, or nothing when the value or the section does not
+  // exist.
+  std::optional<std::wstring> FindText(const std::wstring& name) const;
 
+ private:
   UniqueKey section_;
   LSTATUS status_;
 };

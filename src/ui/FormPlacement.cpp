@@ -33,10 +33,8 @@ std::wstring ScreenName(const wchar_t* name) {
 // The text kept for the current screen size, else the plain one. The plain value is read only
 // when the screen's own is missing, so that a broken plain value cannot fail a good restore.
 std::wstring LoadPositionText(const SectionReader& reader, const wchar_t* name) {
-  // A stored text ends before its first NUL, so no stored text equals this default.
-  const std::wstring missing(1, L'\0');
-  const std::wstring text = reader.LoadText(ScreenName(name), missing);
-  return text == missing ? reader.LoadText(name, L"") : text;
+  if (auto text = reader.FindText(ScreenName(name))) return *std::move(text);
+  return reader.LoadText(name, L"");
 }
 
 // No window has a width or height beyond the range of int: such edges count as malformed.
