@@ -147,16 +147,33 @@ bool InUse(const std::wstring& path) {
   return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+std::optional<ULONGLONG> SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+std::optional<ULONGLONG> FreeSpace(const std::wstring& folder) {
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
 // Whether the folder's volume has room for a copy of the source beside the file it replaces.
 // When it cannot tell, it says yes: a temporary copy that fills the disk is caught all the same.
 bool RoomForBoth(const std::wstring& source, const std::wstring& folder) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  ULARGE_INTEGER available{};
-  if (!::GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &data) ||
-      !::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) {
-    return true;
-  }
-  return available.QuadPart >= ((ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+  const auto size = SizeOf(source);
+  const auto available = FreeSpace(folder);
+  return !size || !available || *available >= *size;
+}
+
+// Whether a copy straight over the destination can fit once the old data is gone. When it cannot,
+// the old file is left alone: such a copy would only destroy it and fail.
+bool RoomForOne(const std::wstring& source, const Landing& landing) {
+  const auto size = SizeOf(source);
+  const auto old = SizeOf(landing.Path());
+  const auto available = FreeSpace(landing.folder);
+  return !size || !old || !available || *available + *old >= *size;
 }
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
@@ -278,7 +295,7 @@ bool CopyFileDurably(const std::wstring& source, const std::wstring& destination
   }
   // A disk with room for one copy only, such as a backup disk overwritten every day: there a
   // plain copy works, so this one does too, at the price of the old file's safety.
-  return CopyOver(from, landing->Path());
+  return RoomForOne(from, *landing) && CopyOver(from, landing->Path());
 }
 
 }  // namespace kalvendo

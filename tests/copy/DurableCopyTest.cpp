@@ -123,7 +123,8 @@ TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverThe
       // Room enough, but the temporary file cannot be made: the disk is full all the same.
       {"no file can be added", 4096 * kKiB, 3, 600 * kKiB, false, true, true},
       {"room for one, in use", 1024 * kKiB, 16, 600 * kKiB, true, false, false},
-      {"no room even for one", 1024 * kKiB, 16, 2048 * kKiB, false, false, true},
+      // A copy over the old file could only destroy it and fail: the old file stays.
+      {"no room even for one", 1024 * kKiB, 16, 2048 * kKiB, false, false, false},
   };
   for (const auto& [what, volume, files, sourceSize, held, copied, straightOver] : cases) {
     SCOPED_TRACE(what);
