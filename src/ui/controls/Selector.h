@@ -47,6 +47,8 @@ class Selector : private Subclass<Selector> {
   void SearchFor(wchar_t typed);
 
   HWND combo_ = nullptr;
+  // The combo box's own list, which holds its lines.
+  HWND list_ = nullptr;
   std::function<void()> closeUp_;
   // The position whose line the fields show, and whether the list is open.
   std::optional<int> shown_;
