@@ -24,6 +24,9 @@ using namespace kalvendo;
 constexpr int kRounds = 15;
 constexpr int kProcedures = 1000;
 constexpr DWORD kPatience = 30000;
+// A pause after each ended process, so that no start shares the machine with the tidying up after
+// the one before it.
+constexpr DWORD kSettle = 300;
 
 std::wstring BesideBenchmark(const wchar_t* name) {
   std::wstring path(32768, L'\0');
@@ -73,6 +76,7 @@ std::optional<double> TimeOneStart(const std::wstring& program) {
   // Ended rather than closed: closing would store the window's placement.
   ::TerminateProcess(process.hProcess, 0);
   ::WaitForSingleObject(process.hProcess, kPatience);
+  ::Sleep(kSettle);
   if (!waiting) return std::nullopt;
   return seconds;
 }
@@ -95,14 +99,23 @@ struct Figures {
 };
 
 // The floor and the program in turn, `kRounds` times each after one start of each that is not
-// counted; the bare reads between them when `withReads`.
+// counted (the first also loads the benchmark's own window support); which one goes first
+// alternates, so that a machine growing slower or faster burdens both alike. The bare reads
+// follow each pair when `withReads`.
 std::optional<Figures> Measure(const std::wstring& floor, const std::wstring& program,
                                bool withReads) {
   const SettingsSection section(kRegistryPath);
   Figures figures;
   for (int round = -1; round < kRounds; ++round) {
-    const auto floorStart = TimeOneStart(floor);
-    const auto programStart = TimeOneStart(program);
+    std::optional<double> floorStart;
+    std::optional<double> programStart;
+    if (round % 2 == 0) {
+      floorStart = TimeOneStart(floor);
+      programStart = TimeOneStart(program);
+    } else {
+      programStart = TimeOneStart(program);
+      floorStart = TimeOneStart(floor);
+    }
     if (!floorStart || !programStart) return std::nullopt;
     const double reads = withReads ? bench::TimeOnce([&] { BareReads(section); }) : 0.0;
     if (round < 0) continue;
