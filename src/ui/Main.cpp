@@ -161,9 +161,17 @@ bool TfrmMain::Create(HINSTANCE instance) {
   }
   const RECT bounds{kDesignedLeft, kDesignedTop, kDesignedLeft + Scale(kDesignedWidth),
                     kDesignedTop + Scale(kDesignedHeight)};
-  return CreateWindowOf(kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
-                        kCopyModeCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, bounds, nullptr,
-                        nullptr, instance) != nullptr;
+  // The icons come with the window class rather than with WM_SETICON on the made window: under
+  // Wine each WM_SETICON hands both icons to the X server once more, 2-3 ms of every start.
+  const auto icon = [instance](int width, int height) {
+    return static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
+  };
+  return CreateWindowOf(
+             kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0, kCopyModeCaption,
+             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, bounds, nullptr, nullptr, instance,
+             icon(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)),
+             icon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON))) != nullptr;
 }
 
 void TfrmMain::Show(int showCommand) {
@@ -237,14 +245,6 @@ void TfrmMain::CreateControls() {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
   font_ = CreateUiFont(Scale(kFontHeight));
   selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
-  bigIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 ::GetSystemMetrics(SM_CXICON),
-                                                 ::GetSystemMetrics(SM_CYICON), 0)));
-  smallIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   ::GetSystemMetrics(SM_CXSMICON),
-                                                   ::GetSystemMetrics(SM_CYSMICON), 0)));
-  ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
   tooltips_ =
       ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
