@@ -4,13 +4,16 @@
 
 namespace kalvendo {
 
-void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font) {
+void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
+                      bool enabled) {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
   // The height given to a drop-down list is that of the list when open.
-  combo_ = ::CreateWindowExW(
-      0, WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-      bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  combo_ =
+      ::CreateWindowExW(0, WC_COMBOBOXW, nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
+                            (enabled ? 0 : WS_DISABLED),
+                        bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   FitHeight(bounds.bottom - bounds.top);
   COMBOBOXINFO parts{};

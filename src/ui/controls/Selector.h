@@ -19,8 +19,10 @@ class Selector : private Subclass<Selector> {
  public:
   Selector() = default;
 
-  // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it.
-  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font);
+  // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it. The
+  // selector is made disabled unless `enabled`.
+  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
+              bool enabled = true);
   HWND Handle() const noexcept { return combo_; }
 
   // A fill: Clear turns the list's redrawing off, Select turns it back on, and so does EndFill
