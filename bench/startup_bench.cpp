@@ -21,7 +21,7 @@ namespace {
 
 using namespace kalvendo;
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 25;
 constexpr int kProcedures = 1000;
 constexpr DWORD kPatience = 30000;
 // A pause after each ended process, so that no start shares the machine with the tidying up after
