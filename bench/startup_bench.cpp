@@ -1,11 +1,14 @@
-// Times the program's start, from process creation to the first painted window (the moment
-// its message loop first waits for input), with an empty store and with 1,000 procedures. The
-// program timed is built for the benchmark with a registry path of its own, and Settings.h here
-// is that program's: the store emptied and filled below is never an installation's.
+// Times the program's start against its floor, a plain program that makes the same window and
+// nothing else (startup_floor.cpp), in turn: from process creation to the first wait for input
+// with the window shown. With an empty store, and with 1,000 procedures against the bare reads
+// their list is made of. The program timed is built for the benchmark with a registry path of
+// its own, and Settings.h here is that program's: the store emptied and filled below is never an
+// installation's.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,24 +21,37 @@ namespace {
 
 using namespace kalvendo;
 
-constexpr int kStartRounds = 5;
+constexpr int kRounds = 25;
 constexpr int kProcedures = 1000;
+constexpr DWORD kPatience = 30000;
+// A pause after each ended process, so that no start shares the machine with the tidying up after
+// the one before it.
+constexpr DWORD kSettle = 300;
 
-std::wstring ProgramPath() {
+std::wstring BesideBenchmark(const wchar_t* name) {
   std::wstring path(32768, L'\0');
   path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  // The program is built beside the benchmark.
   path.resize(path.find_last_of(L'\\') + 1);
-  return path + L"startup_bench_program.exe";
+  return path + name;
 }
 
-BOOL CALLBACK CloseThreadWindow(HWND window, LPARAM) {
-  ::PostMessageW(window, WM_CLOSE, 0, 0);
-  return TRUE;
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM found) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
 }
 
-// Seconds from creating the process to its first wait for input.
-double TimeOneStart(const std::wstring& program) {
+HWND ShownWindowOf(DWORD threadId) {
+  HWND window = nullptr;
+  ::EnumThreadWindows(threadId, FindShownWindow, reinterpret_cast<LPARAM>(&window));
+  return window;
+}
+
+// Seconds from creating the process to its first wait for input with its window shown; nothing
+// when it does not get there. Under Wine WaitForInputIdle may return before the window exists,
+// so the window is then waited for, and a message sent to it returns only once the thread reads
+// its messages.
+std::optional<double> TimeOneStart(const std::wstring& program) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
@@ -43,22 +59,26 @@ double TimeOneStart(const std::wstring& program) {
   const auto start = std::chrono::steady_clock::now();
   if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
-    return -1;
+    return std::nullopt;
   }
   const UniqueHandle processHandle(process.hProcess);
   const UniqueHandle threadHandle(process.hThread);
-  ::WaitForInputIdle(process.hProcess, 30000);
+  ::WaitForInputIdle(process.hProcess, kPatience);
+  HWND window = nullptr;
+  while (!(window = ShownWindowOf(process.dwThreadId)) &&
+         ::WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT) {
+  }
+  DWORD_PTR answer = 0;
+  const bool waiting =
+      window && ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &answer) != 0;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ::EnumThreadWindows(process.dwThreadId, CloseThreadWindow, 0);
-  ::WaitForSingleObject(process.hProcess, 30000);
+  // Ended rather than closed: closing would store the window's placement.
+  ::TerminateProcess(process.hProcess, 0);
+  ::WaitForSingleObject(process.hProcess, kPatience);
+  ::Sleep(kSettle);
+  if (!waiting) return std::nullopt;
   return seconds;
-}
-
-double MedianStart(const std::wstring& program) {
-  std::vector<double> times;
-  for (int round = 0; round < kStartRounds; ++round) times.push_back(TimeOneStart(program));
-  return bench::Median(times);
 }
 
 void DeleteKey(const std::wstring& path) {
@@ -66,12 +86,54 @@ void DeleteKey(const std::wstring& path) {
   ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 
+// What the procedure list is made of: the count and every name, read one access at a time.
+void BareReads(const SettingsSection& section) {
+  const int count = section.LoadNumber(L"BrojProcedura", 0);
+  for (int n = 1; n <= count; ++n) section.LoadText(L"Procedura" + std::to_wstring(n), L"");
+}
+
+struct Figures {
+  std::vector<double> floor;
+  std::vector<double> program;
+  std::vector<double> reads;
+};
+
+// The floor and the program in turn, `kRounds` times each after one start of each that is not
+// counted (the first also loads the benchmark's own window support); which one goes first
+// alternates, so that a machine growing slower or faster burdens both alike. The bare reads
+// follow each pair when `withReads`.
+std::optional<Figures> Measure(const std::wstring& floor, const std::wstring& program,
+                               bool withReads) {
+  const SettingsSection section(kRegistryPath);
+  Figures figures;
+  for (int round = -1; round < kRounds; ++round) {
+    std::optional<double> floorStart;
+    std::optional<double> programStart;
+    if (round % 2 == 0) {
+      floorStart = TimeOneStart(floor);
+      programStart = TimeOneStart(program);
+    } else {
+      programStart = TimeOneStart(program);
+      floorStart = TimeOneStart(floor);
+    }
+    if (!floorStart || !programStart) return std::nullopt;
+    const double reads = withReads ? bench::TimeOnce([&] { BareReads(section); }) : 0.0;
+    if (round < 0) continue;
+    figures.floor.push_back(*floorStart);
+    figures.program.push_back(*programStart);
+    figures.reads.push_back(reads);
+  }
+  return figures;
+}
+
 }  // namespace
 
 int main() {
-  const std::wstring program = ProgramPath();
+  const std::wstring floor = BesideBenchmark(L"startup_floor.exe");
+  const std::wstring program = BesideBenchmark(L"startup_bench_program.exe");
+
   DeleteKey(kRegistryPath);
-  const double empty = MedianStart(program);
+  const auto empty = Measure(floor, program, false);
   {
     const SettingsSection section(kRegistryPath);
     const SectionWriter writer = section.OpenForWriting();
@@ -80,15 +142,26 @@ int main() {
       writer.StoreText(L"Procedura" + std::to_wstring(n), L"Procedura broj " + std::to_wstring(n));
     }
   }
-  const double full = MedianStart(program);
+  const auto full = Measure(floor, program, true);
   DeleteKey(kRegistryPath);
-  if (empty < 0 || full < 0) {
-    std::fprintf(stderr, "cannot start the program\n");
+  if (!empty || !full) {
+    std::fprintf(stderr, "cannot start the program or its floor\n");
     return 1;
   }
-  std::printf("start to first painted window, empty store:     %.3f s (median of %d)\n", empty,
-              kStartRounds);
-  std::printf("start to first painted window, %d procedures: %.3f s (median of %d)\n", kProcedures,
-              full, kStartRounds);
+
+  std::printf("start to the first wait for input, window shown (medians of %d, in turn):\n",
+              kRounds);
+  const double emptyProgram = bench::Median(empty->program);
+  const double emptyFloor = bench::Median(empty->floor);
+  std::printf("  empty store:      program %.3f s, floor %.3f s, ratio %.2f\n", emptyProgram,
+              emptyFloor, emptyProgram / emptyFloor);
+  const double fullProgram = bench::Median(full->program);
+  const double fullFloor = bench::Median(full->floor);
+  const double reads = bench::Median(full->reads);
+  std::printf("  %d procedures: program %.3f s, floor %.3f s, ratio %.2f\n", kProcedures,
+              fullProgram, fullFloor, fullProgram / fullFloor);
+  std::printf(
+      "  above the floor %.3f s against 1.1 x the bare reads %.3f s = %.3f s (ratio %.2f)\n",
+      fullProgram - fullFloor, reads, 1.1 * reads, (fullProgram - fullFloor) / reads);
   return 0;
 }

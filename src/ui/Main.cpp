@@ -61,6 +61,9 @@ constexpr ControlId kFocusOrder[] = {kIdFneFajl, kIdCobProcedura, kIdFneKopirati
 
 HMENU AsMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
+// The style that makes a control disabled from the start.
+DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
+
 bool IsChecked(HWND box) { return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void SetFont(HWND control, HFONT font) {
@@ -161,9 +164,17 @@ bool TfrmMain::Create(HINSTANCE instance) {
   }
   const RECT bounds{kDesignedLeft, kDesignedTop, kDesignedLeft + Scale(kDesignedWidth),
                     kDesignedTop + Scale(kDesignedHeight)};
-  return CreateWindowOf(kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0,
-                        kCopyModeCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, bounds, nullptr,
-                        nullptr, instance) != nullptr;
+  // The icons come with the window class rather than with WM_SETICON on the made window: under
+  // Wine each WM_SETICON hands both icons to the X server once more, 2-3 ms of every start.
+  const auto icon = [instance](int width, int height) {
+    return static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
+  };
+  return CreateWindowOf(
+             kWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), 0, kCopyModeCaption,
+             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, bounds, nullptr, nullptr, instance,
+             icon(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)),
+             icon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON))) != nullptr;
 }
 
 void TfrmMain::Show(int showCommand) {
@@ -237,14 +248,6 @@ void TfrmMain::CreateControls() {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE));
   font_ = CreateUiFont(Scale(kFontHeight));
   selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
-  bigIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 ::GetSystemMetrics(SM_CXICON),
-                                                 ::GetSystemMetrics(SM_CYICON), 0)));
-  smallIcon_.reset(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   ::GetSystemMetrics(SM_CXSMICON),
-                                                   ::GetSystemMetrics(SM_CYSMICON), 0)));
-  ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
   tooltips_ =
       ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -253,28 +256,29 @@ void TfrmMain::CreateControls() {
   for (const ControlRow& row : Controls()) {
     const RECT bounds{Scale(row.left), Scale(row.top), Scale(row.left + row.width),
                       Scale(row.top + row.height)};
+    // Each control is made in its initial state, enabled or not: disabling a made control costs
+    // messages and, under Wine, round trips to the Wine server.
     switch (row.kind) {
       case Kind::kLabel:
-        ::EnableWindow(CreateLabel(row, bounds), row.enabled);
+        CreateLabel(row, bounds);
         break;
       case Kind::kSelector:
-        ::EnableWindow(CreateSelector(row, bounds), row.enabled);
+        CreateSelector(row, bounds);
         break;
       case Kind::kPathField:
         CreatePathField(row, bounds);
-        (this->*row.field).Enable(row.enabled);
         break;
       case Kind::kCheckBox:
-        ::EnableWindow(CreateCheckBox(row, bounds), row.enabled);
+        CreateCheckBox(row, bounds);
         break;
       case Kind::kPictureButton:
-        ::EnableWindow(CreatePictureButton(row, bounds), row.enabled);
+        CreatePictureButton(row, bounds);
         break;
       case Kind::kAnimation:
-        ::EnableWindow(CreateAnimation(row, bounds), row.enabled);
+        CreateAnimation(row, bounds);
         break;
       case Kind::kStatus:
-        ::EnableWindow(CreateStatusBar(row, bounds), row.enabled);
+        CreateStatusBar(row, bounds);
         break;
     }
   }
@@ -298,9 +302,10 @@ void TfrmMain::CreateControls() {
 
 HWND TfrmMain::CreateLabel(const ControlRow& row, const RECT& bounds) {
   const HWND label = ::CreateWindowExW(
-      0, WC_STATICW, row.text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, bounds.left, bounds.top,
-      bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
-      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+      0, WC_STATICW, row.text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | StateStyle(row.enabled),
+      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
+      AsMenu(row.id), reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+      nullptr);
   SetFont(label, font_.get());
   WidenToFitText(label, TextWidth(label));
   return label;
@@ -308,21 +313,22 @@ HWND TfrmMain::CreateLabel(const ControlRow& row, const RECT& bounds) {
 
 HWND TfrmMain::CreateSelector(const ControlRow& row, const RECT& bounds) {
   cobProcedura_.Create(window_, row.id, bounds, Scale(row.height + kSelectorListHeight),
-                       selectorFont_.get());
+                       selectorFont_.get(), row.enabled);
   cobProcedura_.OnCloseUp([this, handler = row.handler] { (this->*handler)(); });
   return cobProcedura_.Handle();
 }
 
 HWND TfrmMain::CreatePathField(const ControlRow& row, const RECT& bounds) {
   FilenameEdit& field = this->*row.field;
-  field.Create(window_, row.id, row.browseId, bounds, font_.get());
+  field.Create(window_, row.id, row.browseId, bounds, font_.get(), row.enabled);
   field.OnAfterDialog([this, handler = row.handler] { (this->*handler)(); });
   return field.Handle();
 }
 
 HWND TfrmMain::CreateCheckBox(const ControlRow& row, const RECT& bounds) {
   const HWND box = ::CreateWindowExW(
-      0, WC_BUTTONW, row.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, bounds.left,
+      0, WC_BUTTONW, row.text,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | StateStyle(row.enabled), bounds.left,
       bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
       reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
   SetFont(box, font_.get());
@@ -335,7 +341,7 @@ HWND TfrmMain::CreatePictureButton(const ControlRow& row, const RECT& bounds) {
   FlatButton& button = this->*row.button;
   FlatButton::Look look{row.picture, std::nullopt, row.text ? row.text : L""};
   if (row.ownDisabledPicture) look.disabledPicture = ButtonPicture::kNewDisabled;
-  button.Create(window_, row.id, bounds, look, Scale(kPictureSize), font_.get());
+  button.Create(window_, row.id, bounds, look, Scale(kPictureSize), font_.get(), row.enabled);
   if (row.tooltip) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
@@ -349,15 +355,16 @@ HWND TfrmMain::CreatePictureButton(const ControlRow& row, const RECT& bounds) {
 }
 
 HWND TfrmMain::CreateAnimation(const ControlRow& row, const RECT& bounds) {
-  anmKopiranje_.Create(window_, row.id, bounds, Scale(kAnimationFrameSize));
+  anmKopiranje_.Create(window_, row.id, bounds, Scale(kAnimationFrameSize), row.enabled);
   return anmKopiranje_.Handle();
 }
 
 HWND TfrmMain::CreateStatusBar(const ControlRow& row, const RECT& bounds) {
   const HWND bar = ::CreateWindowExW(
-      0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, bounds.left, bounds.top,
-      bounds.right - bounds.left, bounds.bottom - bounds.top, window_, AsMenu(row.id),
-      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+      0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | StateStyle(row.enabled),
+      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
+      AsMenu(row.id), reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+      nullptr);
   SetFont(bar, font_.get());
   ::SendMessageW(bar, SB_SIMPLE, TRUE, 0);
   return bar;

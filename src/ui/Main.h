@@ -146,8 +146,6 @@ class TfrmMain : public Window<TfrmMain>,
   int dpi_ = 96;
   UniqueFont font_;
   UniqueFont selectorFont_;
-  UniqueIcon bigIcon_;
-  UniqueIcon smallIcon_;
 
   Selector cobProcedura_;
   FilenameEdit fneFajl_;

@@ -24,7 +24,7 @@ AnimatedImage::~AnimatedImage() {
   if (canvasDc_ && canvasDcDefault_) ::SelectObject(canvasDc_.get(), canvasDcDefault_);
 }
 
-void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize) {
+void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled) {
   frameSize_ = frameSize;
   const WindowDc screen(nullptr);
   canvasDc_.reset(::CreateCompatibleDC(screen.Get()));
@@ -33,7 +33,8 @@ void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSiz
 
   stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   // The box reaches onto the field below it; the field, above in the z-order, keeps its border.
-  CreateWindowOf(kClassName, nullptr, 0, L"", WS_CHILD | WS_CLIPSIBLINGS, bounds, parent,
+  CreateWindowOf(kClassName, nullptr, 0, L"",
+                 WS_CHILD | WS_CLIPSIBLINGS | (enabled ? 0 : WS_DISABLED), bounds, parent,
                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 

@@ -23,9 +23,9 @@ class AnimatedImage : public Window<AnimatedImage> {
   AnimatedImage() = default;
   ~AnimatedImage();
 
-  // Hidden and stopped. `bounds` is the designed box, used until the animation first stops;
-  // from then on the control has one frame's size.
-  void Create(HWND parent, int id, const RECT& bounds, int frameSize);
+  // Hidden and stopped, and disabled unless `enabled`. `bounds` is the designed box, used until
+  // the animation first stops; from then on the control has one frame's size.
+  void Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled = true);
 
   // Shows the control and starts the timer thread.
   void Start();

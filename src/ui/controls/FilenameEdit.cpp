@@ -23,13 +23,15 @@ bool EndsWithSeparator(const std::wstring& path) {
 
 }  // namespace
 
-void FilenameEdit::Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font) {
+void FilenameEdit::Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font,
+                          bool enabled) {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+  const DWORD state = enabled ? 0 : WS_DISABLED;
   // Read-only keeps typing, pasting and cutting out while the text can still be selected
   // and copied.
   edit_ = ::CreateWindowExW(
       WS_EX_CLIENTEDGE, WC_EDITW, L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_READONLY,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_READONLY | state,
       bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -42,9 +44,9 @@ void FilenameEdit::Create(HWND parent, int id, int browseId, const RECT& bounds,
   POINT corner{client.right - side, 0};
   ::MapWindowPoints(edit_, parent, &corner, 1);
   button_ = ::CreateWindowExW(
-      0, WC_BUTTONW, L"...", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON, corner.x,
-      corner.y, side, side, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(browseId)),
-      instance, nullptr);
+      0, WC_BUTTONW, L"...", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
+      corner.x, corner.y, side, side, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(browseId)), instance, nullptr);
   ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   // The text never runs under the button.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));

@@ -16,8 +16,10 @@ class FilenameEdit : private Subclass<FilenameEdit> {
  public:
   FilenameEdit() = default;
 
-  // The field gets the command id `id`, its browse button `browseId`.
-  void Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font);
+  // The field gets the command id `id`, its browse button `browseId`; both are made disabled
+  // unless `enabled`.
+  void Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font,
+              bool enabled = true);
   HWND Handle() const noexcept { return edit_; }
 
   // The bare path: the shown text when a file of that name exists, otherwise its first word.

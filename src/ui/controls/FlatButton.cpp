@@ -19,7 +19,7 @@ bool PointerInside(HWND window) {
 }  // namespace
 
 void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
-                        HFONT font) {
+                        HFONT font, bool enabled) {
   caption_ = look.caption;
   font_ = font;
   pictureSize_ = pictureSize;
@@ -31,7 +31,8 @@ void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& loo
     disabledPicture_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNHIGHLIGHT)));
     disabledShadow_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNSHADOW)));
   }
-  CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(), WS_CHILD | WS_VISIBLE, bounds, parent,
+  CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
+                 WS_CHILD | WS_VISIBLE | (enabled ? 0 : WS_DISABLED), bounds, parent,
                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 

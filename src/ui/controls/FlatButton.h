@@ -26,9 +26,10 @@ class FlatButton : public Window<FlatButton> {
 
   FlatButton() = default;
 
-  // `pictureSize` is the picture's side in pixels at the screen's scale.
+  // `pictureSize` is the picture's side in pixels at the screen's scale. The button is made
+  // disabled unless `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
-              HFONT font);
+              HFONT font, bool enabled = true);
 
  private:
   friend class Window<FlatButton>;

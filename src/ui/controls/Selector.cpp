@@ -4,15 +4,21 @@
 
 namespace kalvendo {
 
-void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font) {
+void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
+                      bool enabled) {
   const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
   // The height given to a drop-down list is that of the list when open.
-  combo_ = ::CreateWindowExW(
-      0, WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-      bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  combo_ =
+      ::CreateWindowExW(0, WC_COMBOBOXW, nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
+                            (enabled ? 0 : WS_DISABLED),
+                        bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   ::SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   FitHeight(bounds.bottom - bounds.top);
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  if (::GetComboBoxInfo(combo_, &parts)) list_ = parts.hwndList;
   Attach(combo_);
 }
 
@@ -77,7 +83,15 @@ void Selector::Clear() {
 }
 
 void Selector::Append(const std::wstring& line) {
-  ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  // Straight into the list, which is all the combo box does with a line: under Wine every message
+  // through the selector's subclass costs two round trips to the Wine server (the subclass keeps
+  // its state in a window property), which made a fill of 1,000 lines take 90 ms instead of 1 ms.
+  const auto text = reinterpret_cast<LPARAM>(line.c_str());
+  if (list_) {
+    ::SendMessageW(list_, LB_ADDSTRING, 0, text);
+  } else {
+    ::SendMessageW(combo_, CB_ADDSTRING, 0, text);
+  }
 }
 
 void Selector::Select(int position) {

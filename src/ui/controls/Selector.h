@@ -19,8 +19,10 @@ class Selector : private Subclass<Selector> {
  public:
   Selector() = default;
 
-  // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it.
-  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font);
+  // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it. The
+  // selector is made disabled unless `enabled`.
+  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
+              bool enabled = true);
   HWND Handle() const noexcept { return combo_; }
 
   // A fill: Clear turns the list's redrawing off, Select turns it back on, and so does EndFill
@@ -47,6 +49,8 @@ class Selector : private Subclass<Selector> {
   void SearchFor(wchar_t typed);
 
   HWND combo_ = nullptr;
+  // The combo box's own list, which holds its lines.
+  HWND list_ = nullptr;
   std::function<void()> closeUp_;
   // The position whose line the fields show, and whether the list is open.
   std::optional<int> shown_;

@@ -49,7 +49,7 @@ void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept {
 }
 
 bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
-                         HBRUSH background) {
+                         HBRUSH background, HICON icon, HICON smallIcon) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   if (::GetClassInfoExW(instance, name, &windowClass)) return true;
@@ -57,6 +57,8 @@ bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
   windowClass.hInstance = instance;
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
   windowClass.lpszClassName = name;
   return ::RegisterClassExW(&windowClass) != 0;
 }

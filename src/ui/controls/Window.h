@@ -26,9 +26,11 @@ std::wstring ErrorText(const std::exception_ptr& error);
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept;
 
 // Registers one of the program's window classes; a class registered before is left as it is.
-// False when the class can be neither found nor registered.
+// False when the class can be neither found nor registered. The class keeps its icons for as long
+// as it is registered: shared ones (LR_SHARED), never destroyed.
 bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
-                         HBRUSH background = nullptr);
+                         HBRUSH background = nullptr, HICON icon = nullptr,
+                         HICON smallIcon = nullptr);
 
 // The base of every window class of the program. The object comes with WM_NCCREATE as the
 // creation parameter and is forgotten at WM_NCDESTROY, so that no later message reaches it. Every
@@ -51,12 +53,15 @@ class Window {
   // in the parent's module unless `instance` says another.
   HWND CreateWindowOf(const wchar_t* className, HBRUSH background, DWORD exStyle,
                       const wchar_t* text, DWORD style, const RECT& bounds, HWND parent, HMENU menu,
-                      HINSTANCE instance = nullptr) {
+                      HINSTANCE instance = nullptr, HICON icon = nullptr,
+                      HICON smallIcon = nullptr) {
     if (!instance) {
       instance = parent ? reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE))
                         : ::GetModuleHandleW(nullptr);
     }
-    if (!RegisterWindowClass(instance, className, &Procedure, background)) return nullptr;
+    if (!RegisterWindowClass(instance, className, &Procedure, background, icon, smallIcon)) {
+      return nullptr;
+    }
     return ::CreateWindowExW(exStyle, className, text, style, bounds.left, bounds.top,
                              bounds.right - bounds.left, bounds.bottom - bounds.top, parent, menu,
                              instance, static_cast<Derived*>(this));
