@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BareReads.h"
 #include "NoDialogs.h"
 #include "Timing.h"
 #include "catalogue/ProcedureCatalogue.h"
@@ -82,12 +83,9 @@ bool Measure(int procedures, int rounds, Figures& figures) {
       form.FormShow();
       ::UpdateWindow(form.Handle());
     }));
-    figures.reads.push_back(bench::TimeOnce([&] {
-      section.LoadNumber(L"BrojProcedura", 0);
-      for (int n = 1; n <= procedures; ++n) {
-        section.LoadText(L"Procedura" + std::to_wstring(n), L"");
-      }
-    }));
+    int named = 0;
+    figures.reads.push_back(bench::TimeOnce([&] { named = bench::BareListReads(kPath); }));
+    if (named != procedures) return false;
   }
   return view.lines.size() == lines &&
          static_cast<std::size_t>(::SendMessageW(selector, CB_GETCOUNT, 0, 0)) == lines;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BareReads.h"
 #include "Settings.h"
 #include "Timing.h"
 #include "catalogue/SettingsSection.h"
@@ -86,12 +87,6 @@ void DeleteKey(const std::wstring& path) {
   ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 
-// What the procedure list is made of: the count and every name, read one access at a time.
-void BareReads(const SettingsSection& section) {
-  const int count = section.LoadNumber(L"BrojProcedura", 0);
-  for (int n = 1; n <= count; ++n) section.LoadText(L"Procedura" + std::to_wstring(n), L"");
-}
-
 struct Figures {
   std::vector<double> floor;
   std::vector<double> program;
@@ -104,7 +99,6 @@ struct Figures {
 // follow each pair when `withReads`.
 std::optional<Figures> Measure(const std::wstring& floor, const std::wstring& program,
                                bool withReads) {
-  const SettingsSection section(kRegistryPath);
   Figures figures;
   for (int round = -1; round < kRounds; ++round) {
     std::optional<double> floorStart;
@@ -117,7 +111,10 @@ std::optional<Figures> Measure(const std::wstring& floor, const std::wstring& pr
       floorStart = TimeOneStart(floor);
     }
     if (!floorStart || !programStart) return std::nullopt;
-    const double reads = withReads ? bench::TimeOnce([&] { BareReads(section); }) : 0.0;
+    int named = 0;
+    const double reads =
+        withReads ? bench::TimeOnce([&] { named = bench::BareListReads(kRegistryPath); }) : 0.0;
+    if (withReads && named != kProcedures) return std::nullopt;
     if (round < 0) continue;
     figures.floor.push_back(*floorStart);
     figures.program.push_back(*programStart);

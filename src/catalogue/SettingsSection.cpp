@@ -15,37 +15,34 @@ constexpr wchar_t kFailedToCreateKey[] = L"Failed to create key %s";
 // A value that keeps growing between the size query and the read is given up on after this
 // many tries.
 constexpr int kReadAttempts = 8;
+// Characters the first query of a value has room for: a procedure's name or path fits.
+constexpr std::size_t kFirstReadLength = 300;
 
 bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 // The value's text, or nothing when the value does not exist. The stored bytes are never trusted
 // to hold a terminator: the text ends at the returned size or at its first NUL, whichever is first.
+// The first query goes straight into a buffer that holds most values, so a read is one access to
+// the registry and not two; a longer value is read again at the size the first query gave.
 std::optional<std::wstring> QueryText(HKEY section, const std::wstring& name) {
-  DWORD type = 0;
-  DWORD size = 0;
-  LSTATUS status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type, nullptr, &size);
-  if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
-  if (status != ERROR_SUCCESS) throw Error(FormatText(kFailedToGetData, name));
-
+  std::wstring text(kFirstReadLength, L'\0');
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (!IsTextType(type)) {
-      if (size == 0) return std::wstring();
-      throw Error(FormatText(kInvalidDataType, name));
-    }
-    std::wstring text((size + 1) / sizeof(wchar_t), L'\0');
-    DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type,
-                                reinterpret_cast<BYTE*>(text.data()), &read);
+    DWORD type = 0;
+    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    const LSTATUS status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type,
+                                              reinterpret_cast<BYTE*>(text.data()), &size);
+    if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (status == ERROR_MORE_DATA) {
-      size = read;
+      if (!IsTextType(type)) throw Error(FormatText(kInvalidDataType, name));
+      text.assign((size + 1) / sizeof(wchar_t), L'\0');
       continue;
     }
     if (status != ERROR_SUCCESS) throw Error(FormatText(kFailedToGetData, name));
     if (!IsTextType(type)) {
-      size = read;
-      continue;
+      if (size == 0) return std::wstring();
+      throw Error(FormatText(kInvalidDataType, name));
     }
-    text.resize(read / sizeof(wchar_t));
+    text.resize(size / sizeof(wchar_t));
     if (const auto nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
     return text;
   }
@@ -93,6 +90,15 @@ UniqueKey SettingsSection::OpenRegistryPath() const {
 }
 
 SectionReader SettingsSection::OpenForReading() const {
+  // Where the section exists the registry path above it exists too, so the section is first
+  // opened straight away: one opening per read instead of two, which halves the time of a list of
+  // many procedures. Only when that fails is the path opened (and created) on the way.
+  HKEY direct = nullptr;
+  const std::wstring sectionPath = registryPath_ + L"\\" + kSectionName;
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, sectionPath.c_str(), 0, KEY_READ, &direct) ==
+      ERROR_SUCCESS) {
+    return SectionReader(UniqueKey(direct), ERROR_SUCCESS);
+  }
   UniqueKey path = OpenRegistryPath();
   if (!path) {
     HKEY key = nullptr;

@@ -173,9 +173,11 @@ TEST(SettingsSectionUnopenable, ReadsAndWritesFail) {
             L"Failed to create key MainForm");
 }
 
-// Access lists as an administrator sets them: everyone may only read, or may not even read.
+// Access lists as an administrator sets them: everyone may only read, may not even read, or may
+// do nothing at all.
 constexpr wchar_t kReadOnly[] = L"D:(A;;KR;;;WD)";
 constexpr wchar_t kNoReading[] = L"D:(D;;KR;;;WD)(A;;KA;;;WD)";
+constexpr wchar_t kNothing[] = L"D:(D;;KA;;;WD)";
 
 // How opening `path` below HKEY_CURRENT_USER with `access` ends.
 LSTATUS OpenStatus(const std::wstring& path, REGSAM access) {
@@ -213,20 +215,29 @@ TEST_F(SettingsSectionTest, ReadOnlyRegistryPathWithoutSectionGivesDefaults) {
 
 TEST_F(SettingsSectionTest, SectionThatCannotBeReadIsNoMissingSection) {
   key_.SetText(L"lozinka", L"stored");
-  const struct {
-    std::wstring path;
-    const wchar_t* accessList;
-  } cases[] = {{key_.SectionPath(), kNoReading}, {key_.Path(), L"D:(D;;KA;;;WD)"}};
-  for (const auto& [path, accessList] : cases) {
-    SCOPED_TRACE(testing::PrintToString(path));
-    const test::KeyAccess locked(path, accessList);
-    ASSERT_EQ(OpenStatus(path, KEY_READ), ERROR_ACCESS_DENIED);
+  {
+    const test::KeyAccess locked(key_.SectionPath(), kNoReading);
+    ASSERT_EQ(OpenStatus(key_.SectionPath(), KEY_READ), ERROR_ACCESS_DENIED);
     EXPECT_EQ(ErrorOf([&] { section_.LoadText(L"lozinka", L""); }),
               L"Failed to get data for 'lozinka'");
     EXPECT_EQ(ErrorOf([&] { section_.LoadNumber(L"BrojProcedura", 0); }),
               L"Failed to get data for 'BrojProcedura'");
   }
-  EXPECT_EQ(section_.LoadText(L"lozinka", L""), L"stored");
+  // A key opened by its full name is opened on its own rights: a path locked against everyone
+  // does not keep a section that may be read from being read...
+  {
+    const test::KeyAccess locked(key_.Path(), kNothing);
+    ASSERT_EQ(OpenStatus(key_.Path(), KEY_READ), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(section_.LoadText(L"lozinka", L""), L"stored");
+  }
+  // ...but where no section can be found below it, the locked path is no missing section.
+  ASSERT_EQ(::RegDeleteKeyW(HKEY_CURRENT_USER, key_.SectionPath().c_str()), ERROR_SUCCESS);
+  {
+    const test::KeyAccess locked(key_.Path(), kNothing);
+    EXPECT_EQ(ErrorOf([&] { section_.LoadText(L"lozinka", L""); }),
+              L"Failed to get data for 'lozinka'");
+  }
+  EXPECT_EQ(section_.LoadText(L"lozinka", L"none"), L"none");
 }
 
 }  // namespace
