@@ -57,10 +57,11 @@ class SettingsSection {
  public:
   explicit SettingsSection(std::wstring registryPath) : registryPath_(std::move(registryPath)) {}
 
-  // Opening for either purpose first asks for the registry path with full access, creating it
-  // when it is missing. Where full access is refused (an administrator may lock the key so that
-  // operators cannot change it), reading opens the path read-only instead. Reading opens the
-  // section read-only and never creates it.
+  // Reading opens the section read-only by its full name and never creates it; only where that
+  // fails does it open the registry path first, as writing always does: with full access,
+  // creating it when it is missing, or read-only where full access is refused (an administrator
+  // may lock the key so that operators cannot change it). A section is opened on its own rights,
+  // so a path that may not be read does not keep a section that may be read from being read.
   SectionReader OpenForReading() const;
   // Creates the section when it is missing; fails with "Failed to create key %s".
   SectionWriter OpenForWriting() const;
