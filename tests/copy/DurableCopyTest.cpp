@@ -47,17 +47,6 @@ class DurableCopyTest : public testing::Test {
   const std::wstring destination_ = temp_ / L"copy.gdb";
 };
 
-TEST_F(DurableCopyTest, AnotherHardLinkOfTheReplacedFileKeepsTheOldData) {
-  // A large file's space is freed by emptying it before the deletion; the old data stays whole
-  // under every other name it has, as with a plain deletion.
-  WriteBytes(destination_, "old data");
-  const std::wstring otherName = temp_ / L"other name.gdb";
-  ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination_.c_str(), nullptr));
-  ASSERT_TRUE(CopyFileDurably(source_, destination_));
-  EXPECT_EQ(ReadBytes(destination_), "new data");
-  EXPECT_EQ(ReadBytes(otherName), "old data");
-}
-
 TEST_F(DurableCopyTest, ReplacedFileKeepsItsCreationTime) {
   WriteBytes(destination_, "old data");
   SetCreationTime(destination_, kLongAgo);
@@ -73,7 +62,8 @@ TEST_F(DurableCopyTest, ReplacedFileKeepsItsCreationTime) {
 
 TEST_F(DurableCopyTest, OtherNamesOfAReplacedFileKeepTheOldData) {
   // A plain copy writes into the file itself, which every name of it shows; the durable copy puts
-  // a new file in the destination's place.
+  // a new file in the destination's place, and deleting the replaced file's backup name leaves
+  // its data whole under every other name it has.
   WriteBytes(destination_, "old data");
   const std::wstring otherName = temp_ / L"other name.gdb";
   ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination_.c_str(), nullptr));
