@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace kalvendo::test {
 
@@ -14,12 +18,19 @@ constexpr UINT kKilled = 9;
 constexpr auto kPatience = std::chrono::seconds(5);
 
 // Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
+// A path into folders that do not exist is told from the nearest one that does.
 std::wstring LinuxPath(const std::wstring& path) {
   using Converter = char*(CDECL*)(const wchar_t*);
   const auto convert = reinterpret_cast<Converter>(reinterpret_cast<void*>(
       ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   char* converted = convert ? convert(path.c_str()) : nullptr;
-  if (!converted) return {};
+  if (!converted) {
+    const auto last = path.find_last_of(L'\\');
+    if (!convert || last == std::wstring::npos || last + 1 == path.size()) return {};
+    const std::wstring folder = LinuxPath(path.substr(0, last));
+    if (folder.empty()) return {};
+    return (folder.back() == L'/' ? folder : folder + L"/") + path.substr(last + 1);
+  }
   const std::string narrow = converted;
   ::HeapFree(::GetProcessHeap(), 0, converted);
   std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
@@ -30,21 +41,55 @@ std::wstring LinuxPath(const std::wstring& path) {
   return wide;
 }
 
-// Runs a command line to its end; Wine starts a Linux program given by its Linux path too.
-void RunToEnd(std::wstring commandLine) {
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring TempRoot() {
+  const DWORD size = ::GetTempPathW(0, nullptr);
+  std::wstring root(size, L'\0');
+  root.resize(::GetTempPathW(size, root.data()));
+  return root;
+}
+
+// Runs a Linux command (a shell line whose paths are Linux paths in double quotes) to its end and
+// gives its exit status, -1 when it did not end in time. Wine starts a Linux program but gives
+// back neither its end nor its exit status: the shell writes the status to a file of its own,
+// which is waited for.
+int RunToEnd(const std::wstring& command) {
+  static std::atomic<int> counter{0};
+  const std::wstring marker = TempRoot() + L"kalvendo-run-" +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++counter) + L".status";
+  ::DeleteFileW(marker.c_str());
+  std::wstring script = command + L"; echo $? > " + Quoted(LinuxPath(marker) + L".part") +
+                        L" && mv " + Quoted(LinuxPath(marker) + L".part") + L" " +
+                        Quoted(LinuxPath(marker));
+  // Inside the one argument the shell gets, every quotation mark is escaped as Windows expects.
+  std::wstring escaped;
+  for (const wchar_t c : script) {
+    if (c == L'"') escaped += L'\\';
+    escaped += c;
+  }
+  std::wstring commandLine = L"/bin/sh -c \"" + escaped + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started))
-      << "cannot start " << testing::PrintToString(commandLine);
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
-  ::WaitForSingleObject(process.get(), INFINITE);
-}
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+    ADD_FAILURE() << "cannot start " << testing::PrintToString(commandLine);
+    return -1;
+  }
+  ::CloseHandle(started.hProcess);
+  ::CloseHandle(started.hThread);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Exists(marker)) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const int status = std::atoi(ReadBytes(marker).c_str());
+  ::DeleteFileW(marker.c_str());
+  return status;
 }
 
 std::wstring HelperProgram() {
@@ -62,6 +107,15 @@ std::wstring HelperProgram() {
 }
 
 }  // namespace
+
+bool NameTaken(const std::wstring& path) {
+  // A new file cannot be made under a name that is taken by anything, a link that leads nowhere
+  // included, which Wine neither lists nor reports; one that could is gone again as it closes.
+  const UniqueHandle probe = OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return !probe &&
+         (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS);
+}
 
 bool UnderWine() {
   return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
@@ -82,9 +136,7 @@ SymbolicLink::SymbolicLink(std::wstring link, const std::wstring& target, bool f
       ADD_FAILURE() << "no Linux path";
       return;
     }
-    RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink));
-    // The end of a Linux program is not always the end of its work as Wine sees the files.
-    made_ = Eventually([&] { return Exists(link_); });
+    made_ = RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink)) == 0;
   } else {
     made_ = ::CreateSymbolicLinkW(
         link_.c_str(), target.c_str(),
@@ -97,8 +149,7 @@ SymbolicLink::~SymbolicLink() {
   if (!made_) return;
   if (UnderWine()) {
     // Wine's DeleteFileW on a Linux link deletes the file it names.
-    RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_)));
-    EXPECT_TRUE(Eventually([&] { return !Exists(link_); })) << "the link stays";
+    EXPECT_EQ(RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_))), 0) << "the link stays";
   } else if (!::RemoveDirectoryW(link_.c_str())) {
     ::DeleteFileW(link_.c_str());
   }
@@ -119,10 +170,11 @@ SmallVolume::SmallVolume(std::wstring folder, ULONGLONG bytes, int files)
   if (!UnderWine()) return;
   const std::wstring linuxFolder = LinuxPath(folder_);
   if (linuxFolder.empty()) return;
-  RunToEnd(L"/bin/mount -t tmpfs -o size=" + std::to_wstring(bytes) + L",nr_inodes=" +
-           std::to_wstring(files) + L" kalvendo-test " + Quoted(linuxFolder));
-  // The mount's exit code does not come through Wine reliably; the folder's size tells.
-  mounted_ = Eventually([&] { return VolumeSize(folder_) == bytes_; });
+  const int status =
+      RunToEnd(L"/bin/mount -t tmpfs -o size=" + std::to_wstring(bytes) + L",nr_inodes=" +
+               std::to_wstring(files) + L" kalvendo-test " + Quoted(linuxFolder));
+  // Wine may tell the folder's old size for a moment after the mount.
+  mounted_ = status == 0 && Eventually([&] { return VolumeSize(folder_) == bytes_; });
 }
 
 SmallVolume::~SmallVolume() {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "copy/Leftovers.h"
+#include "copy/CopyNames.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
@@ -18,7 +18,12 @@ bool UnderWine();
 // /dev/shm, a tmpfs. Nothing where no such folder is known.
 std::optional<std::wstring> OtherVolumeRoot();
 
-// A symbolic link at `link` that names `target`, removed again at the end (the target stays).
+// Whether anything has the name `path`, also a link that leads nowhere, which Wine neither lists
+// nor reports as existing.
+bool NameTaken(const std::wstring& path);
+
+// A symbolic link at `link` that names `target` (which need not exist), removed again at the end
+// (the target stays).
 // Under Wine it is made from the Linux side, since Wine's CreateSymbolicLinkW makes nothing there.
 class SymbolicLink {
  public:
