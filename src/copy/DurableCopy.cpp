@@ -152,9 +152,10 @@ bool WriteInto(const Source& source, HANDLE target) {
          DataOutcome::kWhole;
 }
 
-// A disk with room for one copy only, such as a backup disk overwritten every day: there a plain
-// copy works, so this one does too, at the price of the old file's safety when the disk fails
-// meanwhile. The source is read to its end once before anything of the old file is touched.
+// A disk with room for one copy only, such as a backup disk overwritten every day, or a folder in
+// which the user may write the file but not add one: there a plain copy works, so this one does
+// too, at the price of the old file's safety when the disk fails meanwhile. The source is read to
+// its end once before anything of the old file is touched.
 bool CopyStraightOver(const Source& source, const Landing& landing) {
   if (!RoomForOne(source, landing)) return false;
   const DestinationHold hold = HoldDestination(landing.Path());
@@ -192,7 +193,8 @@ class TemporaryFile {
       }
       const DWORD error = ::GetLastError();
       if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-        diskFull_ = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+        noRoom_ = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
+                  error == ERROR_ACCESS_DENIED;
         return;
       }
     }
@@ -202,7 +204,9 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   bool Made() const { return file_ != nullptr; }
-  bool DiskFull() const { return diskFull_; }
+  // Whether it could not be made for want of room, or of the right to add a file to the folder:
+  // the destination itself may still be written, as the system's own copy writes it.
+  bool NoRoom() const { return noRoom_; }
 
   DataOutcome Fill(const Source& source) {
     const DataOutcome outcome =
@@ -327,7 +331,7 @@ class TemporaryFile {
   std::wstring path_;
   unsigned number_ = 0;
   bool marked_ = false;
-  bool diskFull_ = false;
+  bool noRoom_ = false;
 };
 
 bool CopyToNewFile(const Source& source, const Landing& landing) {
@@ -351,7 +355,7 @@ enum class Outcome { kCopied, kFailed, kNoRoom };
 
 Outcome CopyBeside(const Source& source, const Landing& landing) {
   TemporaryFile temporary(landing.folder);
-  if (!temporary.Made()) return temporary.DiskFull() ? Outcome::kNoRoom : Outcome::kFailed;
+  if (!temporary.Made()) return temporary.NoRoom() ? Outcome::kNoRoom : Outcome::kFailed;
   switch (temporary.Fill(source)) {
     case DataOutcome::kWhole:
       break;

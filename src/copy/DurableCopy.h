@@ -20,13 +20,13 @@ namespace kalvendo {
 // one the source's last-write time.
 //
 // Where a plain copy works, this one works too: when the destination's volume has no room for
-// the new data beside the old file, or another program reads the destination and forbids renaming
-// it, the data is written straight over the destination, and then a disk that fails meanwhile may
-// cost the old file (the source is read to its end once before, so a source that cannot be read
-// never does). Where a plain copy fails, this one fails too: a read-only destination, one that
-// another program holds so that a plain copy cannot open it, a link that leads nowhere. Besides,
-// a destination that is the source itself (however it is written), and one that another program
-// has open for writing, are refused.
+// the new data beside the old file, the user may not add a file to its folder, or another program
+// reads the destination and forbids renaming it, the data is written straight over the destination,
+// and then a disk that fails meanwhile may cost the old file (the source is read to its end once
+// before, so a source that cannot be read never does). Where a plain copy fails, this one fails
+// too: a read-only destination, one that another program holds so that a plain copy cannot open it,
+// a link that leads nowhere. Besides, a destination that is the source itself (however it is
+// written), and one that another program has open for writing, are refused.
 //
 // Returns true once the whole copy is on disk under the destination's name. On false no
 // temporary file is left behind, and the destination is exactly as it was unless the copy had to
