@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace kalvendo::test {
@@ -11,37 +9,6 @@ namespace kalvendo::test {
 namespace {
 
 constexpr UINT kKilled = 9;
-constexpr auto kPatience = std::chrono::seconds(5);
-
-// Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
-std::wstring LinuxPath(const std::wstring& path) {
-  using Converter = char*(CDECL*)(const wchar_t*);
-  const auto convert = reinterpret_cast<Converter>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* converted = convert ? convert(path.c_str()) : nullptr;
-  if (!converted) return {};
-  const std::string narrow = converted;
-  ::HeapFree(::GetProcessHeap(), 0, converted);
-  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
-                        CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), nullptr, 0)),
-                    L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-  return wide;
-}
-
-// Runs a command line to its end; Wine starts a Linux program given by its Linux path too.
-void RunToEnd(std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started))
-      << "cannot start " << testing::PrintToString(commandLine);
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
-  ::WaitForSingleObject(process.get(), INFINITE);
-}
 
 bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -62,10 +29,6 @@ std::wstring HelperProgram() {
 }
 
 }  // namespace
-
-bool UnderWine() {
-  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 std::optional<std::wstring> OtherVolumeRoot() {
   const std::wstring shm = L"Z:\\dev\\shm\\";
@@ -177,17 +140,6 @@ DWORD CopyProcess::Wait() {
   ::GetExitCodeProcess(process_.get(), &code);
   return code;
 }
-
-bool Eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 void WriteLargeFile(const std::wstring& path, int mebibytes) {
   const UniqueHandle file = OwnFileHandle(
