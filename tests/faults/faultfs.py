@@ -24,9 +24,13 @@ BYTES and MS are whole numbers; ERRNO is a name such as EIO, ENOSPC, EACCES, EBU
     truncate GLOB [ERRNO]                changing a file's size fails (also opening to overwrite)
     create GLOB [ERRNO]                  making a new file or folder of that name fails
     gone-after-write BYTES [ERRNO]       once BYTES have been written through the layer since the
-                                         rules last changed, every call fails: the volume is gone
+                                         rules last changed, every call fails: the volume is gone.
+                                         EIO by default: what a mounted file system answers once
+                                         its disk has been pulled out (ENOTCONN is a FUSE server
+                                         that died, ENODEV a device file without its device)
     hold-read GLOB at BYTES              reads at or past the offset wait until the line is
-                                         removed; one that crosses it returns the bytes before it
+                                         removed; one that crosses it returns the bytes before it.
+                                         Only reads can be held (see Layer.read)
     statfs-free BYTES                    the volume reports this much free space
     delay-read GLOB MS                   each read waits MS milliseconds first
 
@@ -376,6 +380,11 @@ class Layer:
         return 0
 
     def read(self, path, size, offset, fi):
+        # Only reads are held. A Wine process reads and writes its files itself, but it opens,
+        # creates, renames and deletes them through the wineserver, the one server of every
+        # process in the prefix, which handles one request at a time: a rename or an unlink held
+        # here would stop that server and with it every Wine process, the test that is to lift
+        # the hold included.
         for _, seconds in matching(self.rules.delays, path):
             time.sleep(seconds)
         while True:
@@ -483,7 +492,8 @@ def main():
                     use_ino=True, hard_remove=True, big_writes=True, max_write=131072,
                     fsname="kalvendo-faults", subtype="faultfs")
     except RuntimeError:
-        refuse("cannot mount (root or a set-uid fusermount is needed)")
+        refuse(f"cannot mount over {mountpoint}: it takes root (or a set-uid fusermount), "
+               "/dev/fuse and an empty folder")
     write_atomically(rules + ".status", "unmounted\n")
 
 
