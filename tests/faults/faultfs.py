@@ -142,13 +142,14 @@ class Layer:
 
     use_ns = True
 
-    def __init__(self, backing, mountpoint, rules_path, log_path, lifeline):
+    def __init__(self, backing, mountpoint, rules_path, log_path, lifeline, interrupted):
         self.backing = backing
         self.mountpoint = mountpoint
         self.rules_path = rules_path
         self.status_path = rules_path + ".status"
         self.log_path = log_path
         self.lifeline = lifeline
+        self.interrupted = interrupted
         self.guard = threading.Lock()
         self.key = "not read yet"
         self.rules = Rules()
@@ -394,6 +395,11 @@ class Layer:
             time.sleep(POLL_SECONDS)
             if self.ending:
                 fail(errno.EIO)
+            # A reader that is killed waits for its read to end before it dies (and, under Wine,
+            # before the wineserver lets go of its files): the kernel tells, and the read ends.
+            if self.interrupted():
+                self.log(f"  held read at {offset} interrupted")
+                fail(errno.EINTR)
             self.current()
             self.fail_when_gone("read")
 
@@ -483,12 +489,12 @@ def main():
     if not os.path.exists("/dev/fuse"):
         refuse("no /dev/fuse")
 
-    layer = Layer(backing, mountpoint, rules, log, lifeline)
+    layer = Layer(backing, mountpoint, rules, log, lifeline, fusepy._libfuse.fuse_interrupted)
     try:
         # Without the option, libfuse keeps a deleted file that is still open as .fuse_hidden*
         # in its folder, which a test would see.
         fusepy.FUSE(layer, mountpoint, raw_fi=True, foreground=arguments.foreground,
-                    direct_io=True, attr_timeout=0, entry_timeout=0, negative_timeout=0,
+                    direct_io=True, attr_timeout=0, entry_timeout=0, negative_timeout=0, intr=True,
                     use_ino=True, hard_remove=True, big_writes=True, max_write=131072,
                     fsname="kalvendo-faults", subtype="faultfs")
     except RuntimeError:
