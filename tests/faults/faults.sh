@@ -10,7 +10,8 @@
 #   fault_unmount_all                  every mount this shell made; call it from the EXIT trap
 #
 # The layer holds on to this shell: when the script dies, even killed, the layer unmounts itself
-# within two seconds. By hand: `grep kalvendo-faults /proc/mounts`, then `umount -l MOUNTPOINT`.
+# within two seconds of the end of the script and of the programs it started (a wineserver among
+# them). By hand: `grep kalvendo-faults /proc/mounts`, then `umount -l MOUNTPOINT`.
 
 fault_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 declare -A fault_state=() fault_lifeline=()
