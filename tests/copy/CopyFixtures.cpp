@@ -2,94 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 #include <vector>
-
-#include "support/TempFolder.h"
 
 namespace kalvendo::test {
 
 namespace {
 
 constexpr UINT kKilled = 9;
-constexpr auto kPatience = std::chrono::seconds(5);
-
-// Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
-// A path into folders that do not exist is told from the nearest one that does.
-std::wstring LinuxPath(const std::wstring& path) {
-  using Converter = char*(CDECL*)(const wchar_t*);
-  const auto convert = reinterpret_cast<Converter>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* converted = convert ? convert(path.c_str()) : nullptr;
-  if (!converted) {
-    const auto last = path.find_last_of(L'\\');
-    if (!convert || last == std::wstring::npos || last + 1 == path.size()) return {};
-    const std::wstring folder = LinuxPath(path.substr(0, last));
-    if (folder.empty()) return {};
-    return (folder.back() == L'/' ? folder : folder + L"/") + path.substr(last + 1);
-  }
-  const std::string narrow = converted;
-  ::HeapFree(::GetProcessHeap(), 0, converted);
-  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
-                        CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), nullptr, 0)),
-                    L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-  return wide;
-}
 
 bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::wstring TempRoot() {
-  const DWORD size = ::GetTempPathW(0, nullptr);
-  std::wstring root(size, L'\0');
-  root.resize(::GetTempPathW(size, root.data()));
-  return root;
-}
-
-// Runs a Linux command (a shell line whose paths are Linux paths in double quotes) to its end and
-// gives its exit status, -1 when it did not end in time. Wine starts a Linux program but gives
-// back neither its end nor its exit status: the shell writes the status to a file of its own,
-// which is waited for.
-int RunToEnd(const std::wstring& command) {
-  static std::atomic<int> counter{0};
-  const std::wstring marker = TempRoot() + L"kalvendo-run-" +
-                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(++counter) + L".status";
-  ::DeleteFileW(marker.c_str());
-  std::wstring script = command + L"; echo $? > " + Quoted(LinuxPath(marker) + L".part") +
-                        L" && mv " + Quoted(LinuxPath(marker) + L".part") + L" " +
-                        Quoted(LinuxPath(marker));
-  // Inside the one argument the shell gets, every quotation mark is escaped as Windows expects.
-  std::wstring escaped;
-  for (const wchar_t c : script) {
-    if (c == L'"') escaped += L'\\';
-    escaped += c;
-  }
-  std::wstring commandLine = L"/bin/sh -c \"" + escaped + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
-    ADD_FAILURE() << "cannot start " << testing::PrintToString(commandLine);
-    return -1;
-  }
-  ::CloseHandle(started.hProcess);
-  ::CloseHandle(started.hThread);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!Exists(marker)) {
-    if (std::chrono::steady_clock::now() > deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  const int status = std::atoi(ReadBytes(marker).c_str());
-  ::DeleteFileW(marker.c_str());
-  return status;
 }
 
 std::wstring HelperProgram() {
@@ -113,12 +35,8 @@ bool NameTaken(const std::wstring& path) {
   // included, which Wine neither lists nor reports; one that could is gone again as it closes.
   const UniqueHandle probe = OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return !probe &&
-         (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS);
-}
-
-bool UnderWine() {
-  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  const DWORD error = ::GetLastError();
+  return !probe && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
 }
 
 std::optional<std::wstring> OtherVolumeRoot() {
@@ -229,17 +147,6 @@ DWORD CopyProcess::Wait() {
   ::GetExitCodeProcess(process_.get(), &code);
   return code;
 }
-
-bool Eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 void WriteLargeFile(const std::wstring& path, int mebibytes) {
   const UniqueHandle file = OwnFileHandle(
