@@ -136,9 +136,11 @@ DestinationHold HoldDestination(const std::wstring& path) {
     hold.access = DestinationHold::Access::kReplace;
     return hold;
   }
-  if (::GetLastError() != ERROR_SHARING_VIOLATION) return hold;
-  // A reader that forbids renaming, as C's fopen(..., "r") opens a file: the system's own copy
-  // writes over the file in place, and so does this one.
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return hold;
+  // A reader that forbids renaming, as C's fopen(..., "r") opens a file, or a file the user may
+  // write but not delete: the system's own copy writes over the file in place, and so does this
+  // one.
   hold.handle = OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                             OPEN_EXISTING, 0, nullptr));
   if (hold.handle) hold.access = DestinationHold::Access::kWriteOver;
