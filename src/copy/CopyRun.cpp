@@ -2,6 +2,7 @@
 
 #include "copy/DurableCopy.h"
 #include "copy/FolderChain.h"
+#include "copy/Leftovers.h"
 #include "win/FileSystem.h"
 
 namespace kalvendo {
@@ -26,6 +27,9 @@ bool CheckAndPrepare(const std::wstring& source, const std::wstring& destination
     dialogs.ShowError(kSourceMissing);
     return false;
   }
+  // What a copy that died left in the destination's folder is cleaned up first: a backup put back
+  // under the destination's name makes it an existing file, which the overwrite rule then governs.
+  RemoveLeftoversBeside(destination);
   if (!overwrite && FileExists(destination)) {
     dialogs.ShowError(kDestinationExists);
     return false;

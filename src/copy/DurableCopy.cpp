@@ -5,7 +5,11 @@
 #include <atomic>
 #include <optional>
 
-#include "copy/Leftovers.h"
+#include "copy/CopyNames.h"
+#include "copy/DataCopy.h"
+#include "copy/FileFacts.h"
+#include "copy/Landing.h"
+#include "copy/OwnFile.h"
 #include "win/FileSystem.h"
 #include "win/Handles.h"
 
@@ -20,7 +24,7 @@ constexpr int kNameAttempts = 100;
 // The longest name a folder entry may have on the usual file systems (NTFS, FAT, ext4).
 constexpr std::size_t kLongestName = 255;
 
-// The attributes SetFileAttributesW accepts; GetFileAttributesW reports more.
+// The attributes a file may be given; the system reports more.
 constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                       FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
@@ -31,126 +35,45 @@ unsigned NextNumber() {
   return ++counter;
 }
 
-// SetFileAttributesW takes 0 as "leave them as they are", so no attributes at all is spelled
-// FILE_ATTRIBUTE_NORMAL.
-bool SetAttributes(const std::wstring& path, DWORD attributes) {
-  attributes &= kSettableAttributes;
-  return ::SetFileAttributesW(path.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
-}
-
-// Writes the file's data to the disk. Flushing needs a handle open for writing, which a
-// read-only file refuses, so a read-only copy is made writable for the flush and read-only again
-// afterwards; nothing is written through the handle, so the last-write time stays.
-bool FlushToDisk(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
-  if (readOnly && !SetAttributes(path, attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
-  bool flushed = false;
-  {
-    // Others (a virus scanner, say) may look at the new file meanwhile; that must not stop it.
-    const UniqueHandle file = OwnFileHandle(::CreateFileW(
-        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, 0, nullptr));
-    flushed = file && ::FlushFileBuffers(file.get());
-  }
-  const bool restored = !readOnly || SetAttributes(path, attributes);
-  return flushed && restored;
-}
-
-// The path by which the system reaches an existing file or folder once every link on the way is
-// followed, in long form; the long form of `path` itself where the system cannot tell (some
-// network file systems); nothing when it cannot be opened.
-std::optional<std::wstring> FinalPath(const std::wstring& path, DWORD flags) {
-  const UniqueHandle handle = OwnFileHandle(::CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, flags, nullptr));
-  if (!handle) return std::nullopt;
-  std::wstring resolved;
-  DWORD size = ::GetFinalPathNameByHandleW(handle.get(), nullptr, 0, VOLUME_NAME_DOS);
-  while (size > resolved.size()) {
-    resolved.resize(size);
-    size = ::GetFinalPathNameByHandleW(handle.get(), resolved.data(), size, VOLUME_NAME_DOS);
-  }
-  if (size == 0) return path;
-  resolved.resize(size);
-  return resolved;
-}
-
-// Where the copy lands: the folder that really holds the destination, with every link on the way
-// followed, and the destination's name in it. When the destination is a link to a file, that is
-// the file the link names, so the link stays a link, as with a plain copy.
-struct Landing {
-  std::wstring folder;  // in long form, ending in "\"
-  std::wstring name;
-  bool exists = false;
-
-  std::wstring Path() const { return folder + name; }
+// The source, open for the whole copy: what is read is what was checked.
+struct Source {
+  UniqueHandle handle;
+  BY_HANDLE_FILE_INFORMATION info{};
+  ULONGLONG size = 0;
 };
 
-std::optional<Landing> FindLanding(const std::wstring& destination) {
-  const std::wstring full = LongPathForm(destination);
-  const DWORD attributes = ::GetFileAttributesW(full.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
-  if (!exists && ::GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
-
-  // A new file goes into its parent folder as the system finds that folder; the name is the one
-  // given.
-  const auto folderEnd = full.find_last_of(L'\\') + 1;
-  std::optional<std::wstring> resolved =
-      exists ? FinalPath(full, 0)
-             : FinalPath(full.substr(0, folderEnd), FILE_FLAG_BACKUP_SEMANTICS);
-  if (!resolved) return std::nullopt;
-  if (!exists) {
-    if (resolved->back() != L'\\') resolved->push_back(L'\\');
-    resolved->append(full, folderEnd);
-  }
-  const auto nameStart = resolved->find_last_of(L'\\') + 1;
-  return Landing{resolved->substr(0, nameStart), resolved->substr(nameStart), exists};
+std::optional<Source> OpenSource(const std::wstring& path) {
+  // Shared as the system's own copy shares it.
+  Source source{OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr))};
+  if (!source.handle) return std::nullopt;
+  const auto info = InfoOf(source.handle.get());
+  const auto size = SizeOf(source.handle.get());
+  if (!info || !size) return std::nullopt;
+  source.info = *info;
+  source.size = *size;
+  return source;
 }
 
-// Whether both paths name one file, however each is written: other letter case, "..", "/", a
-// link, another name (hard link) of the file. The volume serial number and file index say so on
-// Windows; the size and times, which two handles of one file always share, are compared as well,
-// since some file systems repeat them (under Wine every tmpfs has serial 0 and its own inode
-// numbers from 1 up) and some network servers give every file the index 0.
-bool SameFile(const std::wstring& first, const std::wstring& second) {
-  BY_HANDLE_FILE_INFORMATION info[2]{};
-  const std::wstring* paths[2] = {&first, &second};
-  for (int i = 0; i < 2; ++i) {
-    const UniqueHandle file =
-        OwnFileHandle(::CreateFileW(paths[i]->c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
-    if (!file || !::GetFileInformationByHandle(file.get(), &info[i])) return false;
-  }
-  const auto sameTime = [](const FILETIME& a, const FILETIME& b) {
-    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
-  };
-  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
-         info[0].nFileIndexLow == info[1].nFileIndexLow &&
-         info[0].nFileSizeHigh == info[1].nFileSizeHigh &&
-         info[0].nFileSizeLow == info[1].nFileSizeLow &&
-         sameTime(info[0].ftCreationTime, info[1].ftCreationTime) &&
-         sameTime(info[0].ftLastWriteTime, info[1].ftLastWriteTime);
+// Gives an open file the attributes of a fresh copy of the source; the times stay.
+void SetAttributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic{};
+  attributes &= kSettableAttributes;
+  basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  // The data is whole whether or not the attributes could be set.
+  ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
 }
 
-// Whether another program has the file open for writing (or lets nobody read it). Writing over a
-// file in use may corrupt it, and the system's own copy refuses such a file too. Opening it while
-// denying others the right to write fails exactly then.
-bool InUse(const std::wstring& path) {
-  const UniqueHandle file =
-      OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-  return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-std::optional<ULONGLONG> SizeOf(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+// Whether `path` is the source itself, however it is written: other letter case, "..", "/", a
+// link, another name (hard link) of the file.
+bool IsTheSource(const Source& source, const std::wstring& path) {
+  const UniqueHandle file = OwnFileHandle(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return false;
+  const auto info = InfoOf(file.get());
+  return info && SameFile(source.info, *info);
 }
 
 std::optional<ULONGLONG> FreeSpace(const std::wstring& folder) {
@@ -159,143 +82,330 @@ std::optional<ULONGLONG> FreeSpace(const std::wstring& folder) {
   return available.QuadPart;
 }
 
+std::optional<ULONGLONG> SizeOfFile(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 // Whether the folder's volume has room for a copy of the source beside the file it replaces.
 // When it cannot tell, it says yes: a temporary copy that fills the disk is caught all the same.
-bool RoomForBoth(const std::wstring& source, const std::wstring& folder) {
-  const auto size = SizeOf(source);
-  const auto available = FreeSpace(folder);
-  return !size || !available || *available >= *size;
+bool RoomForBoth(const Source& source, const Landing& landing) {
+  const auto available = FreeSpace(landing.folder);
+  return !available || *available >= source.size;
 }
 
 // Whether a copy straight over the destination can fit once the old data is gone. When it cannot,
 // the old file is left alone: such a copy would only destroy it and fail.
-bool RoomForOne(const std::wstring& source, const Landing& landing) {
-  const auto size = SizeOf(source);
-  const auto old = SizeOf(landing.Path());
+bool RoomForOne(const Source& source, const Landing& landing) {
+  const auto old = SizeOfFile(landing.Path());
   const auto available = FreeSpace(landing.folder);
-  return !size || !old || !available || *available + *old >= *size;
+  return !old || !available || *available + *old >= source.size;
 }
 
-bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+// An existing destination, held open from the moment it is replaced or written over until that is
+// done, so that no other program can open it for writing meanwhile.
+struct DestinationHold {
+  enum class Access {
+    kRefused,    // a plain copy would fail, or another program writes the file
+    kReplace,    // it may be renamed: the new file takes its place
+    kWriteOver,  // another program reads it and forbids renaming: it is written over in place
+  };
+  Access access = Access::kRefused;
+  UniqueHandle handle;
+};
 
-// A copy of the source under a name of its own in the destination's folder, deleted again unless
-// it took the destination's place.
-class TemporaryCopy {
+DestinationHold HoldDestination(const std::wstring& path) {
+  DestinationHold hold;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  // The system's own copy refuses a read-only file (Wine, running as root, does not).
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return hold;
+  {
+    // Where the system's own copy cannot open the file as it does, neither copy is made.
+    const UniqueHandle asThePlainCopy =
+        OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!asThePlainCopy) return hold;
+  }
+  // Sharing no writing, the hold cannot be had while another program writes the file, and keeps
+  // any from opening it for writing while it is held. Writing over a file in use may corrupt it.
+  hold.handle = OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+  if (hold.handle) {
+    hold.access = DestinationHold::Access::kReplace;
+    return hold;
+  }
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return hold;
+  // A reader that forbids renaming, as C's fopen(..., "r") opens a file, or a file the user may
+  // write but not delete: the system's own copy writes over the file in place, and so does this
+  // one.
+  hold.handle = OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+  if (hold.handle) hold.access = DestinationHold::Access::kWriteOver;
+  return hold;
+}
+
+// The source written straight over `target` as the system's own copy writes it, checked all the
+// same.
+bool WriteInto(const Source& source, HANDLE target) {
+  return CopyData(source.handle.get(), target, source.size, source.info.ftLastWriteTime) ==
+         DataOutcome::kWhole;
+}
+
+// A disk with room for one copy only, such as a backup disk overwritten every day, or a folder in
+// which the user may write the file but not add one: there a plain copy works, so this one does
+// too, at the price of the old file's safety when the disk fails meanwhile. The source is read to
+// its end once before anything of the old file is touched.
+bool CopyStraightOver(const Source& source, const Landing& landing) {
+  if (!RoomForOne(source, landing)) return false;
+  const DestinationHold hold = HoldDestination(landing.Path());
+  if (hold.access == DestinationHold::Access::kRefused) return false;
+  return ReadsWhole(source.handle.get(), source.size) && WriteInto(source, hold.handle.get());
+}
+
+// A name the system lists but cannot reach, such as a link to a disk that is not there: written
+// through as the system's own copy writes through it, which fails where the link leads nowhere and
+// leaves the link as it is.
+bool CopyThrough(const Source& source, const std::wstring& path) {
+  const UniqueHandle target = OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
+  return target && WriteInto(source, target.get());
+}
+
+// The new data in a file of its own name in the destination's folder. It is marked for deletion
+// from the moment it is made, so a copy that dies, however it dies, leaves it to the system to
+// remove; only the whole, flushed copy is kept, as it takes the destination's place. Deleted here
+// as a leftover is deleted (see CloseDeleted), through the handle it was made with.
+class TemporaryFile {
  public:
-  TemporaryCopy(const std::wstring& source, const std::wstring& folder) {
+  explicit TemporaryFile(const std::wstring& folder) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       number_ = NextNumber();
       std::wstring candidate = folder + TemporaryName(ThisProcess(), number_);
-      if (::GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-      // Told to fail on an existing target, the copy never overwrites anybody else's file, and
-      // the new file gets the source's attributes as any fresh copy does.
-      if (::CopyFileW(source.c_str(), candidate.c_str(), TRUE)) {
+      // Shared for reading only: a virus scanner may look at it, nobody may rename it.
+      file_ = OwnFileHandle(::CreateFileW(candidate.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (file_) {
         path_ = std::move(candidate);
-        made_ = true;
+        marked_ = MarkForDeletion(file_.get(), true);
         return;
       }
       const DWORD error = ::GetLastError();
       if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-        // A copy that failed part way may have left the new file behind; it is ours to remove.
-        path_ = std::move(candidate);
-        noRoom_ = IsDiskFull(error);
+        noRoom_ = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
+                  error == ERROR_ACCESS_DENIED;
         return;
       }
     }
   }
-  ~TemporaryCopy() {
-    if (path_.empty()) return;
-    // A read-only file cannot be deleted.
-    ::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(path_.c_str());
-  }
-  TemporaryCopy(const TemporaryCopy&) = delete;
-  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+  ~TemporaryFile() { Remove(); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  bool Made() const { return made_; }
-  // Whether it could not be made because the disk is full.
+  bool Made() const { return file_ != nullptr; }
+  // Whether it could not be made for want of room, or of the right to add a file to the folder:
+  // the destination itself may still be written, as the system's own copy writes it.
   bool NoRoom() const { return noRoom_; }
-  const std::wstring& Path() const { return path_; }
 
-  // Gives the copy the name of a destination that does not exist yet.
-  bool MoveInto(const std::wstring& destination) {
-    return Moved(::MoveFileExW(path_.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH));
+  DataOutcome Fill(const Source& source) {
+    const DataOutcome outcome =
+        CopyData(source.handle.get(), file_.get(), source.size, source.info.ftLastWriteTime);
+    if (outcome == DataOutcome::kDiskFull) Remove();
+    return outcome;
   }
 
-  // Puts the copy in the place of the existing destination. ReplaceFileW keeps what makes the
-  // file itself — creation time, permissions, short name, object id, encryption and compression,
-  // named streams — so a server that opens the file under its own account still can. The old
-  // file is renamed to a backup first; whatever state a failure (or a crash in between) leaves,
-  // the old data is then under one of the two names, and SettleBackup ends up with it under the
-  // destination's own name unless the replacement went through.
-  bool Replace(const Landing& landing) {
+  // Written over an existing destination that cannot be renamed; the file itself then goes.
+  bool WriteOver(HANDLE target, const Source& source) {
+    return CopyData(file_.get(), target, source.size, source.info.ftLastWriteTime) ==
+           DataOutcome::kWhole;
+  }
+
+  enum class Named { kDone, kNameTaken, kFailed };
+
+  // Gives the copy the name of a destination that does not exist, with the source's attributes.
+  Named BecomeNew(const Landing& landing, DWORD attributes) {
+    if (!Keep()) return Named::kFailed;
+    const std::wstring destination = landing.Path();
+    // A hard link fails when the name is taken by anything at all, a link that leads nowhere
+    // included; a rename that is told not to replace replaces such a link under Wine.
+    if (::CreateHardLinkW(destination.c_str(), path_.c_str(), nullptr)) {
+      // The own name goes as the handle closes; should that fail, it is one more name of the file
+      // and nothing is lost.
+      MarkForDeletion(file_.get(), true);
+      SetAttributes(file_.get(), attributes);
+      file_.reset();
+      return Named::kDone;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      Discard();
+      return Named::kNameTaken;
+    }
+    // Where the file system has no hard links (FAT, some network shares) there are no links.
+    if (!RenameOpenFile(file_.get(), destination, false)) {
+      Discard();
+      return Named::kFailed;
+    }
+    SetAttributes(file_.get(), attributes);
+    file_.reset();
+    return Named::kDone;
+  }
+
+  // Puts the copy in the place of the held destination. ReplaceFileW keeps what makes the file
+  // itself (creation time, permissions, short name, object id, encryption and compression, named
+  // streams), so a server that opens the file under its own account still can. It renames the old
+  // file to a backup first; a crash in between leaves the old data under that name beside this
+  // temporary file, which tells the next run's cleanup to put it back.
+  bool Replace(const Landing& landing, DestinationHold hold) {
+    const auto old = InfoOf(hold.handle.get());
+    if (!old || !Keep()) return false;
     const std::wstring destination = landing.Path();
     const std::wstring backupName = BackupName(ThisProcess(), number_, landing.name);
     if (backupName.size() > kLongestName) {
-      // No backup name could say where it belongs. One rename replaces the file as safely, at
-      // the price of its identity.
-      return Moved(::MoveFileExW(path_.c_str(), destination.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+      // No backup name could say where it belongs. One rename replaces the file as safely, at the
+      // price of its identity; Windows renames over a file only while nobody holds it.
+      hold.handle.reset();
+      if (RenameOpenFile(file_.get(), destination, true)) {
+        file_.reset();
+        return true;
+      }
+      Discard();
+      return false;
     }
+    const auto mine = InfoOf(file_.get());
+    if (!mine) {
+      Discard();
+      return false;
+    }
+    // ReplaceFileW opens the replacement for itself alone.
+    file_.reset();
     const std::wstring backup = landing.folder + backupName;
-    const bool replaced = Moved(
-        ::ReplaceFileW(destination.c_str(), path_.c_str(), backup.c_str(), 0, nullptr, nullptr));
-    SettleBackup(backup, destination);
-    return replaced;
+    const bool replaced =
+        ::ReplaceFileW(destination.c_str(), path_.c_str(), backup.c_str(), 0, nullptr, nullptr);
+    hold.handle.reset();
+    if (replaced) {
+      // The old file under the backup name is only deleted, never put back.
+      if (auto oldFile = OwnFile::Open(backup);
+          oldFile && SameFileInFolder(oldFile->Info(), *old)) {
+        oldFile->Delete();
+      }
+      // The call's word is not taken for it: the destination must hold the whole copy.
+      return SizeOfFile(destination) == mine->nFileSizeLow + (ULONGLONG{mine->nFileSizeHigh} << 32);
+    }
+    // Whatever ReplaceFileW left, the old data goes back under the destination's name, and only
+    // then does the temporary file go. When the old file cannot be put back, the two stay together
+    // for the next run's cleanup.
+    auto oldFile = OwnFile::Open(backup);
+    const bool oldInPlace = !oldFile || !SameFileInFolder(oldFile->Info(), *old) ||
+                            oldFile->MoveToFreeName(destination);
+    if (auto newFile = OwnFile::Open(path_);
+        oldInPlace && newFile && SameFileInFolder(newFile->Info(), *mine)) {
+      newFile->Delete();
+    }
+    return false;
   }
 
  private:
-  bool Moved(BOOL moved) {
-    if (moved) path_.clear();
-    return moved;
+  // Clears the deletion mark: the copy is whole and is to stay.
+  bool Keep() {
+    if (marked_ && !MarkForDeletion(file_.get(), false)) return false;
+    marked_ = false;
+    return true;
   }
 
+  void Discard() { marked_ = MarkForDeletion(file_.get(), true); }
+
+  void Remove() {
+    if (!file_) return;
+    if (marked_) {
+      CloseDeleted(std::move(file_));
+    } else {
+      // A file system without deletion marks: the name, still ours, is deleted once closed.
+      file_.reset();
+      ::DeleteFileW(path_.c_str());
+    }
+  }
+
+  UniqueHandle file_;
   std::wstring path_;
   unsigned number_ = 0;
-  bool made_ = false;
+  bool marked_ = false;
   bool noRoom_ = false;
 };
 
-enum class Outcome { kCopied, kFailed, kNoRoom };
-
-// The copy by way of a temporary file beside the destination. The temporary file is gone again
-// when this returns, whatever the outcome.
-Outcome CopyBeside(const std::wstring& source, const Landing& landing) {
-  TemporaryCopy copy(source, landing.folder);
-  if (!copy.Made()) return copy.NoRoom() ? Outcome::kNoRoom : Outcome::kFailed;
-  if (!FlushToDisk(copy.Path())) return Outcome::kFailed;
-  const bool copied = landing.exists ? copy.Replace(landing) : copy.MoveInto(landing.Path());
-  return copied ? Outcome::kCopied : Outcome::kFailed;
+bool CopyToNewFile(const Source& source, const Landing& landing) {
+  TemporaryFile temporary(landing.folder);
+  if (!temporary.Made() || temporary.Fill(source) != DataOutcome::kWhole) return false;
+  switch (temporary.BecomeNew(landing, source.info.dwFileAttributes)) {
+    case TemporaryFile::Named::kDone:
+      return true;
+    case TemporaryFile::Named::kFailed:
+      return false;
+    case TemporaryFile::Named::kNameTaken:
+      break;
+  }
+  // A file that came under the name during the copy is nobody's to overwrite unasked; a name that
+  // the system does not show is a link that leads nowhere.
+  const std::wstring path = landing.Path();
+  return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && CopyThrough(source, path);
 }
 
-// The system's own copy straight over an existing destination, as a plain copy is made: when it
-// fails, the old file may be lost.
-bool CopyOver(const std::wstring& source, const std::wstring& destination) {
-  return ::CopyFileW(source.c_str(), destination.c_str(), FALSE) && FlushToDisk(destination);
+enum class Outcome { kCopied, kFailed, kNoRoom };
+
+Outcome CopyBeside(const Source& source, const Landing& landing) {
+  TemporaryFile temporary(landing.folder);
+  if (!temporary.Made()) return temporary.NoRoom() ? Outcome::kNoRoom : Outcome::kFailed;
+  switch (temporary.Fill(source)) {
+    case DataOutcome::kWhole:
+      break;
+    case DataOutcome::kDiskFull:
+      return Outcome::kNoRoom;
+    default:
+      return Outcome::kFailed;
+  }
+  // Asked again right before the replace: another program may have opened the file meanwhile.
+  DestinationHold hold = HoldDestination(landing.Path());
+  switch (hold.access) {
+    case DestinationHold::Access::kReplace:
+      return temporary.Replace(landing, std::move(hold)) ? Outcome::kCopied : Outcome::kFailed;
+    case DestinationHold::Access::kWriteOver:
+      return temporary.WriteOver(hold.handle.get(), source) ? Outcome::kCopied : Outcome::kFailed;
+    case DestinationHold::Access::kRefused:
+      break;
+  }
+  return Outcome::kFailed;
+}
+
+bool CopyOverFile(const Source& source, const Landing& landing) {
+  if (IsTheSource(source, landing.Path())) return false;
+  // Told before the long copy, and asked again before the replace.
+  if (HoldDestination(landing.Path()).access == DestinationHold::Access::kRefused) return false;
+  if (RoomForBoth(source, landing)) {
+    const Outcome outcome = CopyBeside(source, landing);
+    if (outcome != Outcome::kNoRoom) return outcome == Outcome::kCopied;
+  }
+  return CopyStraightOver(source, landing);
 }
 
 }  // namespace
 
 bool CopyFileDurably(const std::wstring& source, const std::wstring& destination) {
-  auto landing = FindLanding(destination);
+  const auto from = OpenSource(LongPathForm(source));
+  if (!from) return false;
+  const auto landing = FindLanding(destination);
   if (!landing) return false;
-  RemoveLeftovers(landing->folder);
-  // A backup put back under the destination's name has made it an existing file.
-  landing = FindLanding(destination);
-  if (!landing) return false;
-  const std::wstring from = LongPathForm(source);
-  // The temporary file lives in the folder that really holds the destination, so that the final
-  // rename stays on one volume and cannot turn into a copy.
-  if (!landing->exists) return CopyBeside(from, *landing) == Outcome::kCopied;
-
-  if (SameFile(from, landing->Path()) || InUse(landing->Path())) return false;
-  if (RoomForBoth(from, landing->folder)) {
-    const Outcome outcome = CopyBeside(from, *landing);
-    if (outcome != Outcome::kNoRoom) return outcome == Outcome::kCopied;
+  switch (landing->kind) {
+    case Landing::Kind::kNew:
+      return CopyToNewFile(*from, *landing);
+    case Landing::Kind::kExisting:
+      return CopyOverFile(*from, *landing);
+    case Landing::Kind::kUnreached:
+      return CopyThrough(*from, landing->Path());
   }
-  // A disk with room for one copy only, such as a backup disk overwritten every day: there a
-  // plain copy works, so this one does too, at the price of the old file's safety.
-  return RoomForOne(from, *landing) && CopyOver(from, landing->Path());
+  return false;
 }
 
 }  // namespace kalvendo

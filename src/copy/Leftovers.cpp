@@ -1,190 +1,122 @@
 #include "copy/Leftovers.h"
 
+#include <map>
 #include <optional>
-#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "copy/CopyNames.h"
+#include "copy/Landing.h"
+#include "copy/OwnFile.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
 
 namespace {
 
-constexpr std::wstring_view kPrefix = L"~kalvendo-";
-constexpr std::wstring_view kTemporaryEnding = L".tmp";
-constexpr std::wstring_view kBackupMark = L".bak.";
-constexpr wchar_t kDigits[] = L"0123456789abcdef";
-
 ULONGLONG Ticks(const FILETIME& time) {
   return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
-std::wstring Hex(ULONGLONG value) {
-  std::wstring digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 16]);
-    value /= 16;
-  } while (value);
-  return digits;
-}
-
-// Takes a hexadecimal number of at most `maxDigits` digits, as Hex writes it, off the front of
-// `text`.
-std::optional<ULONGLONG> TakeHex(std::wstring_view& text, std::size_t maxDigits) {
-  ULONGLONG value = 0;
-  std::size_t length = 0;
-  for (; length < text.size(); ++length) {
-    const std::wstring_view digits(kDigits);
-    const auto digit = digits.find(text[length]);
-    if (digit == std::wstring_view::npos) break;
-    value = value * 16 + digit;
+class Processes : public ProcessLookup {
+ public:
+  ProcessState StateOf(DWORD processId, ULONGLONG started) const override {
+    const UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process) {
+      // No process has that id any more; any other failure (access denied) says nothing.
+      return ::GetLastError() == ERROR_INVALID_PARAMETER ? ProcessState::kEnded
+                                                         : ProcessState::kUnknown;
+    }
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!::GetProcessTimes(process.get(), &creation, &exit, &kernel, &user)) {
+      return ProcessState::kUnknown;
+    }
+    // The same id with another start time is a later process: the one that made the file is gone.
+    if (Ticks(creation) != started) return ProcessState::kEnded;
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(process.get(), &code)) return ProcessState::kUnknown;
+    return code == STILL_ACTIVE ? ProcessState::kRunning : ProcessState::kEnded;
   }
-  if (length == 0 || length > maxDigits) return std::nullopt;
-  text.remove_prefix(length);
-  return value;
-}
-
-bool TakeText(std::wstring_view& text, std::wstring_view expected, bool ignoreCase = false) {
-  if (text.size() < expected.size()) return false;
-  const bool same =
-      ::CompareStringOrdinal(text.data(), static_cast<int>(expected.size()), expected.data(),
-                             static_cast<int>(expected.size()), ignoreCase) == CSTR_EQUAL;
-  if (same) text.remove_prefix(expected.size());
-  return same;
-}
-
-std::wstring NamePrefix(const CopyMaker& maker, unsigned number) {
-  return std::wstring(kPrefix) + maker.computer + L"-" + Hex(maker.processId) + L"-" +
-         Hex(maker.started) + L"-" + Hex(number);
-}
-
-// A file that a copy on this computer left in a folder.
-struct Leftover {
-  DWORD processId = 0;
-  ULONGLONG started = 0;
-  std::wstring destinationName;  // empty for a temporary file
 };
 
-// The name read back as TemporaryName or BackupName wrote it for a process of `computer`; nothing
-// for any other name. The fields are counted, so a computer whose name is ours followed by "-" and
-// more cannot pass for ours.
-std::optional<Leftover> ReadName(std::wstring_view name, const std::wstring& computer) {
-  Leftover leftover;
-  if (!TakeText(name, kPrefix) || !TakeText(name, computer, true) || !TakeText(name, L"-")) {
-    return std::nullopt;
-  }
-  const auto processId = TakeHex(name, 8);
-  if (!processId || !TakeText(name, L"-")) return std::nullopt;
-  const auto started = TakeHex(name, 16);
-  if (!started || !TakeText(name, L"-") || !TakeHex(name, 8)) return std::nullopt;
-  leftover.processId = static_cast<DWORD>(*processId);
-  leftover.started = *started;
-  if (name == kTemporaryEnding) return leftover;
-  if (!TakeText(name, kBackupMark) || name.empty()) return std::nullopt;
-  leftover.destinationName = name;
-  return leftover;
+// The files one copy left: its temporary file and the backups of what it replaced.
+struct CopyLeftovers {
+  std::optional<std::wstring> temporary;
+  std::vector<std::pair<std::wstring, std::wstring>> backups;  // its name, the destination's
+};
+
+using CopyKey = std::tuple<DWORD, ULONGLONG, unsigned>;
+
+std::map<CopyKey, CopyLeftovers> ListLeftovers(const std::wstring& folder) {
+  std::map<CopyKey, CopyLeftovers> copies;
+  WIN32_FIND_DATAW data;
+  const UniqueFind find =
+      OwnFindHandle(::FindFirstFileExW((folder + L"~kalvendo-*").c_str(), FindExInfoBasic, &data,
+                                       FindExSearchNameMatch, nullptr, 0));
+  if (!find) return copies;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    auto name = ReadCopyName(data.cFileName, ThisProcess().computer);
+    if (!name) continue;
+    auto& copy = copies[{name->maker.processId, name->maker.started, name->number}];
+    if (name->IsBackup()) {
+      copy.backups.emplace_back(data.cFileName, name->destinationName);
+    } else {
+      copy.temporary = data.cFileName;
+    }
+  } while (::FindNextFileW(find.get(), &data));
+  return copies;
 }
 
-// Whether the process that made a file still runs. A process that cannot be asked is taken to run,
-// so that nothing of a running copy is ever touched.
-bool StillRuns(DWORD processId, ULONGLONG started) {
-  const CopyMaker& self = ThisProcess();
-  if (processId == self.processId && started == self.started) return false;
-  const UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (!process) return ::GetLastError() != ERROR_INVALID_PARAMETER;
-  FILETIME creation{};
-  FILETIME exit{};
-  FILETIME kernel{};
-  FILETIME user{};
-  if (!::GetProcessTimes(process.get(), &creation, &exit, &kernel, &user)) return true;
-  // The same id with another start time is a later process: the one that made the file is gone.
-  if (Ticks(creation) != started) return false;
-  DWORD code = 0;
-  return !::GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
+// Opened as the program's own file, and not a file with other names.
+std::optional<OwnFile> OpenLeftover(const std::wstring& path) {
+  auto file = OwnFile::Open(path);
+  if (!file || file->HasOtherNames()) return std::nullopt;
+  return file;
 }
 
-void DeleteLeftover(const std::wstring& path) {
-  // A copy of a read-only source is read-only, and a read-only file cannot be deleted.
-  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  // Deleted as its handle closes, after one byte was read through it. Under Wine the read leaves
-  // this process holding the file's last descriptor, so freeing a database's space happens on
-  // this thread; a plain deletion frees it in Wine's server, which every thread of the program
-  // waits on, and stops the animation for up to a second.
-  const UniqueHandle file = OwnFileHandle(::CreateFileW(
-      path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (!file) {
-    ::DeleteFileW(path.c_str());
-    return;
-  }
-  char byte = 0;
-  DWORD read = 0;
-  ::ReadFile(file.get(), &byte, 1, &read, nullptr);
+bool DeleteLeftover(const std::wstring& path) {
+  auto file = OpenLeftover(path);
+  return file && file->Delete();
 }
 
-CopyMaker DescribeThisProcess() {
-  CopyMaker self;
-  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
-  if (::GetComputerNameW(computer, &length)) self.computer.assign(computer, length);
-  self.processId = ::GetCurrentProcessId();
-  FILETIME creation{};
-  FILETIME exit{};
-  FILETIME kernel{};
-  FILETIME user{};
-  if (::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
-    self.started = Ticks(creation);
-  }
-  return self;
+bool PutBack(const std::wstring& backup, const std::wstring& destination) {
+  auto file = OpenLeftover(backup);
+  return file && file->MoveToFreeName(destination);
 }
 
 }  // namespace
 
-const CopyMaker& ThisProcess() {
-  static const CopyMaker self = DescribeThisProcess();
-  return self;
+const ProcessLookup& SystemProcesses() {
+  static const Processes processes;
+  return processes;
 }
 
-std::wstring TemporaryName(const CopyMaker& maker, unsigned number) {
-  return NamePrefix(maker, number) + std::wstring(kTemporaryEnding);
-}
-
-std::wstring BackupName(const CopyMaker& maker, unsigned number,
-                        const std::wstring& destinationName) {
-  return NamePrefix(maker, number) + std::wstring(kBackupMark) + destinationName;
-}
-
-void SettleBackup(const std::wstring& backup, const std::wstring& destination) {
-  if (::GetFileAttributesW(backup.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  if (::GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    DeleteLeftover(backup);
-  } else if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
-    ::MoveFileExW(backup.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH);
-  }
-}
-
-void RemoveLeftovers(const std::wstring& folder) {
-  const std::wstring& computer = ThisProcess().computer;
-  // The names are collected first: the folder is not changed while it is being listed.
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  const UniqueFind find =
-      OwnFindHandle(::FindFirstFileExW((folder + std::wstring(kPrefix) + L"*").c_str(),
-                                       FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-  if (!find) return;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-  } while (::FindNextFileW(find.get(), &data));
-
-  for (const auto& name : names) {
-    const auto leftover = ReadName(name, computer);
-    if (!leftover || StillRuns(leftover->processId, leftover->started)) continue;
-    if (leftover->destinationName.empty()) {
-      DeleteLeftover(folder + name);
-    } else {
-      SettleBackup(folder + name, folder + leftover->destinationName);
+void RemoveLeftovers(const std::wstring& folder, const ProcessLookup& processes) {
+  const CopyMaker& self = ThisProcess();
+  // The folder is listed first and changed afterwards.
+  for (const auto& [key, copy] : ListLeftovers(folder)) {
+    const auto [processId, started] = std::pair(std::get<0>(key), std::get<1>(key));
+    const bool mine = processId == self.processId && started == self.started;
+    if (!mine && processes.StateOf(processId, started) != ProcessState::kEnded) continue;
+    bool keepTemporary = false;
+    for (const auto& [backup, destination] : copy.backups) {
+      if (copy.temporary) {
+        // The replacement cannot have gone through: the old data belongs under its name.
+        if (!PutBack(folder + backup, folder + destination)) keepTemporary = true;
+      } else {
+        DeleteLeftover(folder + backup);
+      }
     }
+    if (copy.temporary && !keepTemporary) DeleteLeftover(folder + *copy.temporary);
   }
+}
+
+void RemoveLeftoversBeside(const std::wstring& destination) {
+  if (const auto landing = FindLanding(destination)) RemoveLeftovers(landing->folder);
 }
 
 }  // namespace kalvendo

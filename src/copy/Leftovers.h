@@ -6,36 +6,37 @@
 
 namespace kalvendo {
 
-// The process that made a temporary or backup file: its computer, its process id and the time it
-// started, so that a later process that got the same id does not pass for it, and a copy running
-// on another computer that writes into a shared folder is never taken for a dead one here.
-struct CopyMaker {
-  std::wstring computer;
-  DWORD processId = 0;
-  ULONGLONG started = 0;  // FILETIME ticks
+// Whether the process that made a file still runs.
+enum class ProcessState { kRunning, kEnded, kUnknown };
+
+// Asks the system about a process known by its id and the time it started.
+class ProcessLookup {
+ public:
+  virtual ~ProcessLookup() = default;
+  virtual ProcessState StateOf(DWORD processId, ULONGLONG started) const = 0;
 };
 
-// This process, as its temporary and backup files name it.
-const CopyMaker& ThisProcess();
+// The processes of this computer, as the system tells of them.
+const ProcessLookup& SystemProcesses();
 
-// "~kalvendo-<computer>-<process id>-<start time>-<number>.tmp", the numbers in hexadecimal: the
-// new data of a copy before it takes the destination's place.
-std::wstring TemporaryName(const CopyMaker& maker, unsigned number);
+// In `folder` (a full path in long form ending in "\", as the system resolves it), cleans up what
+// copies on this computer left when their process died without finishing, which after a power cut
+// is all a copy leaves (a copy that dies otherwise leaves its temporary file for the system to
+// delete):
+// - a temporary file is deleted;
+// - a backup of a destination is put back under the destination's name when its replacement cannot
+//   have gone through (the temporary file of the same copy is still there) and the name is free;
+//   when the replacement went through (no such temporary file), the backup is deleted.
+// Only regular files that are the program's own by name, computer and process are touched, opened
+// as themselves: never through a link, never a file with other names (hard links), never a
+// read-only one, never a file of a process that runs or cannot be asked, or of another computer.
+// This program copies one file at a time, so this process's own files are left over from its
+// earlier copies.
+void RemoveLeftovers(const std::wstring& folder,
+                     const ProcessLookup& processes = SystemProcesses());
 
-// The temporary name with ".bak.<destination name>" in place of ".tmp": the old destination while
-// it is being replaced. Its name says where it belongs, so that a later run can put it back.
-std::wstring BackupName(const CopyMaker& maker, unsigned number,
-                        const std::wstring& destinationName);
-
-// A backup of `destination` that is still there: when the destination is missing, the backup
-// holds the only copy of the old data and takes its name again; when the destination is there,
-// the backup is deleted. When it cannot tell, it leaves the backup alone.
-void SettleBackup(const std::wstring& backup, const std::wstring& destination);
-
-// In `folder` (a full path ending in "\"), deletes the temporary files and settles the backups
-// that copies made on this computer and left behind when their process died. Files of a process
-// that still runs, files named for another computer and every other file stay. This program
-// copies one file at a time, so this process's own files are left over from earlier copies.
-void RemoveLeftovers(const std::wstring& folder);
+// The same in the folder that a copy to `destination` lands in; nothing when that folder cannot
+// be reached.
+void RemoveLeftoversBeside(const std::wstring& destination);
 
 }  // namespace kalvendo

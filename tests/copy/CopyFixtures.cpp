@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace kalvendo::test {
@@ -11,37 +9,6 @@ namespace kalvendo::test {
 namespace {
 
 constexpr UINT kKilled = 9;
-constexpr auto kPatience = std::chrono::seconds(5);
-
-// Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
-std::wstring LinuxPath(const std::wstring& path) {
-  using Converter = char*(CDECL*)(const wchar_t*);
-  const auto convert = reinterpret_cast<Converter>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* converted = convert ? convert(path.c_str()) : nullptr;
-  if (!converted) return {};
-  const std::string narrow = converted;
-  ::HeapFree(::GetProcessHeap(), 0, converted);
-  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
-                        CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), nullptr, 0)),
-                    L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, narrow.c_str(), static_cast<int>(narrow.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-  return wide;
-}
-
-// Runs a command line to its end; Wine starts a Linux program given by its Linux path too.
-void RunToEnd(std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started))
-      << "cannot start " << testing::PrintToString(commandLine);
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
-  ::WaitForSingleObject(process.get(), INFINITE);
-}
 
 bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -63,8 +30,13 @@ std::wstring HelperProgram() {
 
 }  // namespace
 
-bool UnderWine() {
-  return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+bool NameTaken(const std::wstring& path) {
+  // A new file cannot be made under a name that is taken by anything, a link that leads nowhere
+  // included, which Wine neither lists nor reports; one that could is gone again as it closes.
+  const UniqueHandle probe = OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  const DWORD error = ::GetLastError();
+  return !probe && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
 }
 
 std::optional<std::wstring> OtherVolumeRoot() {
@@ -82,9 +54,7 @@ SymbolicLink::SymbolicLink(std::wstring link, const std::wstring& target, bool f
       ADD_FAILURE() << "no Linux path";
       return;
     }
-    RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink));
-    // The end of a Linux program is not always the end of its work as Wine sees the files.
-    made_ = Eventually([&] { return Exists(link_); });
+    made_ = RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink)) == 0;
   } else {
     made_ = ::CreateSymbolicLinkW(
         link_.c_str(), target.c_str(),
@@ -97,8 +67,7 @@ SymbolicLink::~SymbolicLink() {
   if (!made_) return;
   if (UnderWine()) {
     // Wine's DeleteFileW on a Linux link deletes the file it names.
-    RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_)));
-    EXPECT_TRUE(Eventually([&] { return !Exists(link_); })) << "the link stays";
+    EXPECT_EQ(RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_))), 0) << "the link stays";
   } else if (!::RemoveDirectoryW(link_.c_str())) {
     ::DeleteFileW(link_.c_str());
   }
@@ -119,10 +88,11 @@ SmallVolume::SmallVolume(std::wstring folder, ULONGLONG bytes, int files)
   if (!UnderWine()) return;
   const std::wstring linuxFolder = LinuxPath(folder_);
   if (linuxFolder.empty()) return;
-  RunToEnd(L"/bin/mount -t tmpfs -o size=" + std::to_wstring(bytes) + L",nr_inodes=" +
-           std::to_wstring(files) + L" kalvendo-test " + Quoted(linuxFolder));
-  // The mount's exit code does not come through Wine reliably; the folder's size tells.
-  mounted_ = Eventually([&] { return VolumeSize(folder_) == bytes_; });
+  const int status =
+      RunToEnd(L"/bin/mount -t tmpfs -o size=" + std::to_wstring(bytes) + L",nr_inodes=" +
+               std::to_wstring(files) + L" kalvendo-test " + Quoted(linuxFolder));
+  // Wine may tell the folder's old size for a moment after the mount.
+  mounted_ = status == 0 && Eventually([&] { return VolumeSize(folder_) == bytes_; });
 }
 
 SmallVolume::~SmallVolume() {
@@ -177,17 +147,6 @@ DWORD CopyProcess::Wait() {
   ::GetExitCodeProcess(process_.get(), &code);
   return code;
 }
-
-bool Eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 void WriteLargeFile(const std::wstring& path, int mebibytes) {
   const UniqueHandle file = OwnFileHandle(

@@ -2,23 +2,25 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "copy/Leftovers.h"
+#include "copy/CopyNames.h"
+#include "support/LinuxSide.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
-
-// Whether the tests run under Wine, whose Linux side then makes what Win32 cannot there.
-bool UnderWine();
 
 // A folder on another volume than the temporary folder, ending in "\": under Wine the Linux
 // /dev/shm, a tmpfs. Nothing where no such folder is known.
 std::optional<std::wstring> OtherVolumeRoot();
 
-// A symbolic link at `link` that names `target`, removed again at the end (the target stays).
+// Whether anything has the name `path`, also a link that leads nowhere, which Wine neither lists
+// nor reports as existing.
+bool NameTaken(const std::wstring& path);
+
+// A symbolic link at `link` that names `target` (which need not exist), removed again at the end
+// (the target stays).
 // Under Wine it is made from the Linux side, since Wine's CreateSymbolicLinkW makes nothing there.
 class SymbolicLink {
  public:
@@ -83,11 +85,5 @@ std::optional<ULONGLONG> SizeOf(const std::wstring& path);
 
 // Writes a file of `mebibytes` MiB of varied bytes.
 void WriteLargeFile(const std::wstring& path, int mebibytes);
-
-// Waits a few seconds at most until `done` holds; false when it never did.
-bool Eventually(const std::function<bool()>& done);
-
-// `text` in double quotes, as one argument of a command line.
-std::wstring Quoted(const std::wstring& text);
 
 }  // namespace kalvendo::test

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 
 #include "CopyFixtures.h"
-#include "copy/Leftovers.h"
+#include "copy/CopyNames.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
@@ -244,18 +245,6 @@ TEST_F(CopyRunTest, NewProcedurePathsReportTheMissingSource) {
   ExpectRefused(kSourceMissing);
 }
 
-TEST_F(CopyRunTest, DestinationHeldOpenStaysWholeAndNoTemporaryFileIsLeft) {
-  WriteBytes(destination_, "old data that must survive");
-  view_.overwrite = true;
-  {
-    const UniqueHandle held = HoldWithoutSharing(destination_);
-    Run();
-  }
-  ExpectFailed(kFailed);
-  EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
-}
-
 TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
   WriteBytes(destination_, "old data that must survive");
   view_.overwrite = true;
@@ -365,18 +354,18 @@ TEST_F(CopyRunTest, RelativeDestinationsLandWhereTheCurrentFolderSays) {
   EXPECT_EQ(temp_.Names(temp_ / L"sub\\"), (std::vector<std::wstring>{L"a.gdb", L"c.gdb"}));
 }
 
-TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndTheNextRunClearsUp) {
+TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndLeavesNothingBehind) {
+  // The temporary file is marked for deletion until it is whole: the system removes it with the
+  // process that made it.
   const std::wstring large = temp_ / L"large.gdb";
   test::WriteLargeFile(large, 512);
   WriteBytes(destination_, "old data");
-  std::wstring leftover;
   {
     CopyProcess copier(Quoted(large) + L" " + Quoted(destination_));
     ASSERT_TRUE(copier.Started());
     ASSERT_TRUE(test::Eventually([&] {
       for (const auto& name : temp_.Names()) {
         if (name.starts_with(L"~kalvendo-") && test::SizeOf(temp_ / name).value_or(0) > 0) {
-          leftover = name;
           return true;
         }
       }
@@ -385,8 +374,9 @@ TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndTheNextRunClearsUp) {
     ASSERT_TRUE(copier.Kill()) << "the copy ended before it could be killed";
   }
   EXPECT_EQ(ReadBytes(destination_), "old data");
-  EXPECT_EQ(temp_.Names(),
-            (std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb", leftover}));
+  EXPECT_TRUE(test::Eventually([&] {
+    return temp_.Names() == std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"};
+  })) << testing::PrintToString(temp_.Names());
 
   view_.overwrite = true;
   Run();
@@ -395,20 +385,156 @@ TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndTheNextRunClearsUp) {
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"}));
 }
 
-TEST_F(CopyRunTest, RunAfterACrashInTheMiddleOfAReplaceFinishesIt) {
-  // The crashed copy had renamed the old destination to its backup and not yet put the new data
-  // in its place.
-  CopyMaker crashed;
-  {
-    CopyProcess copier(L"--wait");
-    crashed = copier.Maker();
+// A copy on this computer whose process has ended.
+CopyMaker EndedCopy() {
+  CopyProcess copier(L"--wait");
+  return copier.Maker();
+}
+
+TEST_F(CopyRunTest, WhatADeadCopyLeftIsCleanedUpBeforeTheOverwriteRuleIsApplied) {
+  // What a power cut leaves at each point of a replace (a copy that is killed leaves its temporary
+  // file to the system). The old data comes back only where the replacement cannot have gone
+  // through, and then the overwrite rule governs it as the existing file it is.
+  const CopyMaker crashed = EndedCopy();
+  const struct {
+    const char* when;
+    bool temporary;
+    bool backup;
+    const char* destination;           // nullptr: no file of that name
+    const char* keptWithOverwriteOff;  // nullptr: copied all the same
+  } cases[] = {
+      {"before the renames", true, false, "old data", "old data"},
+      {"between the renames", true, true, nullptr, "old data"},
+      {"after the renames", false, true, "data of the dead copy", "data of the dead copy"},
+      {"after the renames, the destination deleted on purpose since", false, true, nullptr,
+       nullptr},
+  };
+  for (const auto& [when, temporary, backup, destination, kept] : cases) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(when) + (overwrite ? ", overwrite on" : ", overwrite off"));
+      TempFolder folder;
+      if (temporary) WriteBytes(folder / TemporaryName(crashed, 1), "data of the dead copy");
+      if (backup) WriteBytes(folder / BackupName(crashed, 1, L"kopija.gdb"), "old data");
+      if (destination) WriteBytes(folder / L"kopija.gdb", destination);
+      StartOver();
+      view_.destination = folder / L"kopija.gdb";
+      view_.overwrite = overwrite;
+      Run();
+      if (!overwrite && kept) {
+        ExpectRefused(kDestinationExists);
+        EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), kept);
+      } else {
+        ExpectSucceeded();
+        EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "new data");
+      }
+      EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"kopija.gdb"});
+    }
   }
-  WriteBytes(temp_ / TemporaryName(crashed, 1), "data of the crashed copy");
-  WriteBytes(temp_ / BackupName(crashed, 1, L"copy.gdb"), "old data");
-  Run();
-  ExpectSucceeded();
-  EXPECT_EQ(ReadBytes(destination_), "new data");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+}
+
+DWORD AttributesOf(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
+
+TEST_F(CopyRunTest, TheCleanupTouchesNothingButItsOwnFiles) {
+  // Links and look-alikes planted under the names a dead copy on this computer would have left.
+  // Whatever the cleanup does, it touches nothing it did not make: every other file keeps its
+  // data and attributes, and every planted name stays.
+  const CopyMaker crashed = EndedCopy();
+  const std::wstring temporary = TemporaryName(crashed, 1);
+  const std::wstring backup = BackupName(crashed, 1, L"kopija.gdb");
+  enum class Plant {
+    kLinkToTheSource,
+    kLinkToAFile,
+    kLinkToAReadOnlyFile,
+    kHardLinkOfAReadOnlyFile,
+    kReadOnlyFile,
+    kFolder
+  };
+  const struct {
+    const char* what;
+    Plant plant;
+    std::wstring name;
+    bool withTemporary;  // the dead copy's temporary file of the same number is there too
+  } cases[] = {
+      {"link to the source as a temporary file", Plant::kLinkToTheSource, temporary, false},
+      {"link to a file as a backup", Plant::kLinkToAFile, backup, false},
+      {"link to a file as a backup to be put back", Plant::kLinkToAFile, backup, true},
+      {"link to a read-only file as a temporary file", Plant::kLinkToAReadOnlyFile, temporary,
+       false},
+      {"hard link of a read-only file as a temporary file", Plant::kHardLinkOfAReadOnlyFile,
+       temporary, false},
+      {"hard link of a file as a backup to be put back", Plant::kHardLinkOfAReadOnlyFile, backup,
+       true},
+      {"read-only file as a temporary file", Plant::kReadOnlyFile, temporary, false},
+      {"folder as a temporary file", Plant::kFolder, temporary, false},
+  };
+  for (const auto& [what, plant, name, withTemporary] : cases) {
+    for (const bool destinationExists : {false, true}) {
+      for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(std::string(what) + (destinationExists ? ", destination there" : "") +
+                     (overwrite ? ", overwrite on" : ", overwrite off"));
+        TempFolder folder;
+        TempFolder elsewhere;
+        const std::wstring other = elsewhere / L"druga.gdb";
+        WriteBytes(other, "somebody's data");
+        const std::wstring planted = folder / name;
+        std::optional<SymbolicLink> link;
+        switch (plant) {
+          case Plant::kLinkToTheSource:
+            link.emplace(planted, source_, false);
+            break;
+          case Plant::kLinkToAFile:
+            link.emplace(planted, other, false);
+            break;
+          case Plant::kLinkToAReadOnlyFile:
+            link.emplace(planted, other, false);
+            ASSERT_TRUE(::SetFileAttributesW(other.c_str(), FILE_ATTRIBUTE_READONLY));
+            break;
+          case Plant::kHardLinkOfAReadOnlyFile:
+            ASSERT_TRUE(::CreateHardLinkW(planted.c_str(), other.c_str(), nullptr));
+            ASSERT_TRUE(::SetFileAttributesW(other.c_str(), FILE_ATTRIBUTE_READONLY));
+            break;
+          case Plant::kReadOnlyFile:
+            WriteBytes(planted, "somebody's data");
+            ASSERT_TRUE(::SetFileAttributesW(planted.c_str(), FILE_ATTRIBUTE_READONLY));
+            break;
+          case Plant::kFolder:
+            ASSERT_TRUE(::CreateDirectoryW(planted.c_str(), nullptr));
+            break;
+        }
+        if (link) {
+          ASSERT_TRUE(link->Made());
+        }
+        if (withTemporary) WriteBytes(folder / temporary, "data of the dead copy");
+        if (destinationExists) WriteBytes(folder / L"kopija.gdb", "old data");
+        const DWORD otherAttributes = AttributesOf(other);
+        StartOver();
+        view_.destination = folder / L"kopija.gdb";
+        view_.overwrite = overwrite;
+        Run();
+
+        EXPECT_EQ(ReadBytes(source_), "new data");
+        EXPECT_EQ(ReadBytes(other), "somebody's data");
+        EXPECT_EQ(AttributesOf(other), otherAttributes);
+        EXPECT_TRUE(test::NameTaken(planted));
+        if (plant == Plant::kReadOnlyFile) {
+          EXPECT_EQ(ReadBytes(planted), "somebody's data");
+        }
+        if (destinationExists && !overwrite) {
+          ExpectRefused(kDestinationExists);
+          EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "old data");
+        } else {
+          ExpectSucceeded();
+          EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "new data");
+        }
+        // The destination is a file of its own, not a way into the planted file.
+        EXPECT_EQ(ReadBytes(other), "somebody's data");
+        ::SetFileAttributesW(other.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (plant == Plant::kReadOnlyFile) {
+          ::SetFileAttributesW(planted.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CopyRunTest, DestinationThatIsTheSourceItselfFailsHoweverItIsWritten) {
@@ -439,28 +565,6 @@ TEST_F(CopyRunTest, DestinationThatIsTheSourceItselfFailsHoweverItIsWritten) {
     EXPECT_EQ(ReadBytes(source_), "new data");
     EXPECT_EQ(temp_.Names(),
               (std::vector<std::wstring>{L"link.gdb", L"other name.gdb", L"source.gdb", L"sub"}));
-  }
-}
-
-TEST_F(CopyRunTest, DestinationThatAnotherProgramWritesIsRefusedAndKeptWhole) {
-  // Writing over a file in use may corrupt it, whether or not the writer lets it be renamed.
-  const DWORD sharing[] = {FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
-  WriteBytes(destination_, "old data that must survive");
-  view_.overwrite = true;
-  for (const auto share : sharing) {
-    SCOPED_TRACE(share);
-    StartOver();
-    {
-      const UniqueHandle writer =
-          OwnFileHandle(::CreateFileW(destination_.c_str(), GENERIC_READ | GENERIC_WRITE, share,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
-      ASSERT_TRUE(writer);
-      Run();
-    }
-    ExpectFailed(kFailed);
-    EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
-    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
   }
 }
 

@@ -9,8 +9,10 @@
 namespace kalvendo {
 namespace {
 
+using test::NameTaken;
 using test::ReadBytes;
 using test::SmallVolume;
+using test::SymbolicLink;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -92,6 +94,81 @@ TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
   // Up to its last "\" the folder exists; the folder after the "/" does not.
   EXPECT_FALSE(CopyFileDurably(source_, temp_ / L"missing/copy.gdb"));
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+}
+
+TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyWouldGive) {
+  // Each way another program may hold the destination, tried with the system's own copy on a file
+  // of its own and with the durable copy: both work or both fail, except where the holder writes
+  // the file, which the durable copy refuses (writing over a file in use may corrupt it).
+  constexpr DWORD kAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const struct {
+    const char* what;
+    DWORD access;
+    DWORD share;
+    bool writes;
+  } holders[] = {
+      {"a reader sharing nothing", GENERIC_READ, 0, false},
+      {"a reader sharing reading", GENERIC_READ, FILE_SHARE_READ, false},
+      {"a reader as fopen(\"r\") opens it", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+       false},
+      {"a reader sharing everything", GENERIC_READ, kAll, false},
+      {"a reader sharing reading and deletion", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+       false},
+      {"a holder for deletion only", DELETE, kAll, false},
+      {"a holder for attributes only", FILE_READ_ATTRIBUTES, 0, false},
+      {"a writer sharing reading and writing", GENERIC_READ | GENERIC_WRITE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"a writer sharing everything", GENERIC_READ | GENERIC_WRITE, kAll, true},
+  };
+  const std::wstring twin = temp_ / L"twin.gdb";
+  for (const auto& [what, access, share, writes] : holders) {
+    SCOPED_TRACE(what);
+    WriteBytes(destination_, "old data");
+    WriteBytes(twin, "old data");
+    bool plain = false;
+    bool durable = false;
+    {
+      const UniqueHandle twinHolder = OwnFileHandle(
+          ::CreateFileW(twin.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+      const UniqueHandle holder = OwnFileHandle(
+          ::CreateFileW(destination_.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(twinHolder && holder);
+      plain = ::CopyFileW(source_.c_str(), twin.c_str(), FALSE);
+      durable = CopyFileDurably(source_, destination_);
+    }
+    EXPECT_EQ(durable, plain && !writes) << "the plain copy " << (plain ? "works" : "fails");
+    EXPECT_EQ(ReadBytes(destination_), durable ? "new data" : "old data");
+    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb", L"twin.gdb"}));
+  }
+}
+
+TEST_F(DurableCopyTest, ADestinationLinkThatLeadsNowhereFailsAsThePlainCopyFailsAndStays) {
+  // A link to a backup disk that is not mounted, and one into a folder that is there.
+  TempFolder elsewhere;
+  const struct {
+    const char* what;
+    std::wstring target;
+  } cases[] = {
+      {"to a missing disk", L"Z:\\kalvendo-no-such-disk\\kopija.gdb"},
+      {"to a missing file in a folder that is there", elsewhere / L"kopija.gdb"},
+  };
+  for (const auto& [what, target] : cases) {
+    SCOPED_TRACE(what);
+    const SymbolicLink link(destination_, target, false);
+    const SymbolicLink twin(temp_ / L"twin.gdb", target + L".twin", false);
+    ASSERT_TRUE(link.Made() && twin.Made());
+    const bool plain = ::CopyFileW(source_.c_str(), (temp_ / L"twin.gdb").c_str(), FALSE);
+    EXPECT_EQ(CopyFileDurably(source_, destination_), plain);
+    EXPECT_TRUE(NameTaken(destination_)) << "the link is gone";
+    if (plain) {
+      // The link stays a link: the file it names got the data.
+      EXPECT_EQ(ReadBytes(target), "new data");
+      EXPECT_TRUE(::DeleteFileW(target.c_str()));
+      EXPECT_TRUE(::DeleteFileW((target + L".twin").c_str()));
+    }
+    EXPECT_FALSE(NameTaken(target));
+    EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+  }
 }
 
 TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverTheOldFile) {

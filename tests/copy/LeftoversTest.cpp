@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "CopyFixtures.h"
+#include "copy/CopyNames.h"
+#include "copy/Landing.h"
 #include "support/TempFolder.h"
 
 namespace kalvendo {
@@ -15,118 +15,101 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-TEST(LeftoverNamesTest, SayWhoMadeTheFileAndWhereABackupBelongs) {
-  const CopyMaker maker{L"BAZE-1", 0x1a2c, 0x1d9f3c2b4a5e6f7};
-  EXPECT_EQ(TemporaryName(maker, 26), L"~kalvendo-BAZE-1-1a2c-1d9f3c2b4a5e6f7-1a.tmp");
-  EXPECT_EQ(BackupName(maker, 1, L"kopija.gdb"),
-            L"~kalvendo-BAZE-1-1a2c-1d9f3c2b4a5e6f7-1.bak.kopija.gdb");
-}
+// Answers the same for every process.
+class FixedLookup : public ProcessLookup {
+ public:
+  explicit FixedLookup(ProcessState state) : state_(state) {}
+  ProcessState StateOf(DWORD, ULONGLONG) const override { return state_; }
+
+ private:
+  ProcessState state_;
+};
 
 class LeftoversTest : public testing::Test {
  protected:
-  LeftoversTest() {
-    // A copy that has ended: its files are left over.
-    CopyProcess ended(L"--wait");
-    dead_ = ended.Maker();
-    ended.Kill();
-  }
+  // The folder as the system resolves it, as a copy into it finds it.
+  std::wstring Folder() { return FindLanding(temp_ / L"kopija.gdb")->folder; }
 
-  std::wstring Temporary(const CopyMaker& maker, unsigned number = 1) {
-    const std::wstring name = TemporaryName(maker, number);
-    WriteBytes(temp_ / name, "new data, part of it");
-    return name;
-  }
-
-  std::wstring Backup(const CopyMaker& maker, const std::wstring& destination) {
-    const std::wstring name = BackupName(maker, 1, destination);
-    WriteBytes(temp_ / name, "old data of " + std::string(destination.begin(), destination.end()));
+  std::wstring Plant(const std::wstring& name, const std::string& data) {
+    WriteBytes(temp_ / name, data);
     return name;
   }
 
   TempFolder temp_;
-  CopyMaker dead_;
+  const CopyMaker other_{ThisProcess().computer, 0x4242, 0x1d9f3c2b4a5e6f7};
 };
 
-TEST_F(LeftoversTest, FilesOfDeadCopiesGoAndTheOldDataIsKept) {
-  // A copy killed while its old destination was under the backup name, and one killed after the
-  // replacement went through.
-  Temporary(dead_);
-  Backup(dead_, L"missing.gdb");
-  WriteBytes(temp_ / L"whole.gdb", "new data");
-  Backup(dead_, L"whole.gdb");
-  RemoveLeftovers(temp_.Path());
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"missing.gdb", L"whole.gdb"}));
-  EXPECT_EQ(ReadBytes(temp_ / L"missing.gdb"), "old data of missing.gdb");
-  EXPECT_EQ(ReadBytes(temp_ / L"whole.gdb"), "new data");
+TEST_F(LeftoversTest, OnlyFilesOfAProcessKnownToHaveEndedAreTouched) {
+  // A copy that died before the replace, one that died between the two renames, and one that died
+  // after the replacement went through.
+  const struct {
+    ProcessState state;
+    std::vector<std::wstring> staying;
+  } cases[] = {
+      {ProcessState::kEnded, {L"between.gdb", L"whole.gdb"}},
+      {ProcessState::kRunning, {}},
+      // A process that cannot be asked may be a copy that still runs.
+      {ProcessState::kUnknown, {}},
+  };
+  for (const auto& [state, expected] : cases) {
+    SCOPED_TRACE(static_cast<int>(state));
+    TempFolder temp;
+    const auto plant = [&](const std::wstring& name, const std::string& data) {
+      WriteBytes(temp / name, data);
+      return name;
+    };
+    std::vector<std::wstring> all = {
+        plant(TemporaryName(other_, 1), "part of the new data"),
+        plant(TemporaryName(other_, 2), "new data"),
+        plant(BackupName(other_, 2, L"between.gdb"), "old data of between.gdb"),
+        plant(BackupName(other_, 3, L"whole.gdb"), "old data of whole.gdb"),
+        plant(L"whole.gdb", "new data of whole.gdb"),
+    };
+    std::sort(all.begin(), all.end());
+    RemoveLeftovers(FindLanding(temp / L"x")->folder, FixedLookup(state));
+    if (state == ProcessState::kEnded) {
+      EXPECT_EQ(temp.Names(), expected);
+      EXPECT_EQ(ReadBytes(temp / L"between.gdb"), "old data of between.gdb");
+      EXPECT_EQ(ReadBytes(temp / L"whole.gdb"), "new data of whole.gdb");
+    } else {
+      EXPECT_EQ(temp.Names(), all);
+    }
+  }
 }
 
-TEST_F(LeftoversTest, ReadOnlyLeftoversGoToo) {
-  const std::wstring name = Temporary(dead_);
-  ASSERT_TRUE(::SetFileAttributesW((temp_ / name).c_str(), FILE_ATTRIBUTE_READONLY));
-  RemoveLeftovers(temp_.Path());
-  EXPECT_TRUE(temp_.Names().empty());
+TEST_F(LeftoversTest, ABackupWhoseDestinationNameIsTakenStaysWithItsTemporaryFile) {
+  // Both stay, so that a later run still knows the replacement did not go through.
+  const std::wstring temporary = Plant(TemporaryName(other_, 1), "new data");
+  const std::wstring backup = Plant(BackupName(other_, 1, L"kopija.gdb"), "old data");
+  Plant(L"kopija.gdb", "a file made since");
+  RemoveLeftovers(Folder(), FixedLookup(ProcessState::kEnded));
+  std::vector<std::wstring> expected = {backup, temporary, L"kopija.gdb"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(temp_.Names(), expected);
+  EXPECT_EQ(ReadBytes(temp_ / backup), "old data");
 }
 
-TEST_F(LeftoversTest, FilesOfRunningCopiesOtherComputersAndOtherProgramsStay) {
+TEST_F(LeftoversTest, TheSystemsAnswersAboutRealProcesses) {
   CopyProcess running(L"--wait");
   ASSERT_TRUE(running.Started());
-  const CopyMaker live = running.Maker();
-  CopyMaker otherComputer = dead_;
-  otherComputer.computer += L"-2";
-  CopyMaker computerWithoutDash = dead_;
-  computerWithoutDash.computer += L"X";
-
-  std::vector<std::wstring> staying = {
-      Temporary(live),
-      Backup(live, L"kopija.gdb"),
-      Temporary(otherComputer),
-      Backup(otherComputer, L"missing.gdb"),
-      Temporary(computerWithoutDash),
-  };
-  const std::wstring deadName = TemporaryName(dead_, 7);
-  for (const std::wstring& other : {
-           std::wstring(L"~kalvendo-notes.txt"),
-           deadName + L".txt",
-           deadName.substr(0, deadName.size() - 6) + L".tmp",  // no number
-           deadName.substr(0, deadName.size() - 4) + L".bak",  // no destination
-           std::wstring(L"~kalvendo-") + dead_.computer + L"-1A2C-1-1.tmp",
-           L"~kalvendo-" + dead_.computer + L"-1-1234567890abcdef0-1.tmp",
-       }) {
-    WriteBytes(temp_ / other, "another program's data");
-    staying.push_back(other);
-  }
-  const std::wstring folder = TemporaryName(dead_, 8);
-  ASSERT_TRUE(::CreateDirectoryW((temp_ / folder).c_str(), nullptr));
-  staying.push_back(folder);
-  std::sort(staying.begin(), staying.end());
-
-  RemoveLeftovers(temp_.Path());
-  EXPECT_EQ(temp_.Names(), staying);
+  CopyMaker earlier = running.Maker();
+  earlier.started -= 1;  // a process that had the same id before
+  const std::wstring live = Plant(TemporaryName(running.Maker(), 1), "new data");
+  Plant(TemporaryName(earlier, 1), "new data");
+  Plant(TemporaryName(ThisProcess(), 1), "this process copies one file at a time");
+  RemoveLeftovers(Folder());
+  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{live});
   EXPECT_TRUE(running.Running());
 }
 
-TEST_F(LeftoversTest, AProcessIdUsedAgainDoesNotKeepAFileAlive) {
-  CopyProcess running(L"--wait");
-  CopyMaker earlier = running.Maker();
-  earlier.started -= 1;
-  Temporary(earlier);
-  RemoveLeftovers(temp_.Path());
-  EXPECT_TRUE(temp_.Names().empty());
-}
-
-TEST_F(LeftoversTest, ThisProcessCopiesOneFileAtATimeSoItsOwnFilesAreLeftOvers) {
-  Temporary(ThisProcess());
-  Backup(ThisProcess(), L"missing.gdb");
-  RemoveLeftovers(temp_.Path());
-  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"missing.gdb"});
-}
-
-TEST_F(LeftoversTest, BackupStaysWhenItCannotBeToldWhetherTheDestinationIsThere) {
-  // The destination's name runs through a file, so its state cannot be read.
-  WriteBytes(temp_ / L"file", "x");
-  const std::wstring backup = Backup(dead_, L"kopija.gdb");
-  SettleBackup(temp_ / backup, temp_ / L"file\\kopija.gdb");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"file", backup}));
+TEST_F(LeftoversTest, CleansTheFolderADestinationLandsInAndNoOther) {
+  Plant(TemporaryName(ThisProcess(), 2), "new data");
+  ASSERT_TRUE(::CreateDirectoryW((temp_ / L"sub").c_str(), nullptr));
+  WriteBytes(temp_ / (L"sub\\" + TemporaryName(ThisProcess(), 1)), "new data");
+  // Written with "/" and "..", the destination still names this folder.
+  RemoveLeftoversBeside(temp_ / L"sub/../kopija.gdb");
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"sub"}));
+  EXPECT_EQ(temp_.Names(temp_ / L"sub\\").size(), 1u);
 }
 
 }  // namespace

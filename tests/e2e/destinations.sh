@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Destinations that operators really have, copied through the real window: a folder on another
 # volume written with a forward slash, a link to a file, a path of 255 characters, and a copy
-# killed part-way, after which the next copy leaves only the destination in its folder.
+# killed part-way, which leaves the old file whole and nothing else in its folder.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Another volume: a tmpfs folder, reached from the work folder through a folder link.
@@ -92,7 +92,12 @@ kill -KILL "$windows_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=
 expect_same "$work/stara.gdb" "$work/kopije/velika.gdb"
-expect_only "$work/kopije" "$(basename "$leftover") velika.gdb"
+# The temporary file was marked for deletion until whole: the system removes it with the process.
+for _ in $(seq 1 100); do
+  [ -e "$leftover" ] || break
+  sleep 0.05
+done
+expect_only "$work/kopije" "velika.gdb"
 
 start_program
 copy_procedure 4

@@ -14,6 +14,8 @@ export WINEDEBUG=-all
 readonly key='HKCU\Software\QUARVIL Computers\Kalvendo\MainForm'
 work=$(mktemp -d /tmp/kalvendo-e2e.XXXXXX)
 program_pid=
+# Folders behind the fault layer: fault_mount, fault_rules, fault_unmount.
+source "$here/../faults/faults.sh"
 
 # Wine's frame around an unmanaged window: the client area starts this far inside it.
 readonly frame_left=4 frame_top=23
@@ -29,6 +31,7 @@ cleanup() {
   # The program itself may still run under Wine (killing the runner does not end it): the next
   # scenario must not find its window.
   wineserver -k 2>/dev/null || true
+  fault_unmount_all
   wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true
   [ -f "$work/failure.png" ] || rm -rf "$work"
 }

@@ -8,6 +8,9 @@
 //                 program the user can switch to and back from
 //   probe box C   waits up to ten seconds for a shown dialog box captioned C and prints its
 //                 message: the text of every control in it that is neither a button nor an icon
+//   probe serve F opens the file F as a database server does (reading and writing, sharing
+//                 everything), writes "server" at its start, flushes, prints "serving" and keeps
+//                 the file open for twenty seconds or until it is killed
 #include <windows.h>
 
 #include <cstdio>
@@ -98,6 +101,23 @@ int PrintBoxMessage(const wchar_t* caption) {
   return 1;
 }
 
+int Serve(const wchar_t* path) {
+  const HANDLE file = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  DWORD written = 0;
+  if (file == INVALID_HANDLE_VALUE || !::WriteFile(file, "server", 6, &written, nullptr) ||
+      !::FlushFileBuffers(file)) {
+    std::puts("cannot serve");
+    return 1;
+  }
+  std::puts("serving");
+  std::fflush(stdout);
+  ::Sleep(20000);
+  ::CloseHandle(file);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -105,6 +125,8 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"focus") return PrintFocus();
   if (command == L"window") return ShowOwnWindow();
   if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
-  std::fputs("usage: probe focus | probe window | probe box <caption>\n", stderr);
+  if (command == L"serve" && argc > 2) return Serve(argv[2]);
+  std::fputs("usage: probe focus | probe window | probe box <caption> | probe serve <file>\n",
+             stderr);
   return 2;
 }

@@ -1,0 +1,64 @@
+#include "copy/FileFacts.h"
+
+#include <vector>
+
+namespace kalvendo {
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InfoOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) return std::nullopt;
+  return info;
+}
+
+std::optional<ULONGLONG> SizeOf(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) return std::nullopt;
+  return static_cast<ULONGLONG>(size.QuadPart);
+}
+
+std::optional<std::wstring> FinalPathOf(HANDLE file) {
+  std::wstring path;
+  DWORD size = ::GetFinalPathNameByHandleW(file, nullptr, 0, VOLUME_NAME_DOS);
+  while (size > path.size()) {
+    path.resize(size);
+    size = ::GetFinalPathNameByHandleW(file, path.data(), size, VOLUME_NAME_DOS);
+  }
+  if (size == 0) return std::nullopt;
+  path.resize(size);
+  return path;
+}
+
+bool RenameOpenFile(HANDLE file, const std::wstring& destination, bool replaceExisting) {
+  const std::size_t nameBytes = destination.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = replaceExisting;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  destination.copy(rename->FileName, destination.size());
+  return ::SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size()));
+}
+
+bool SamePath(const std::wstring& first, const std::wstring& second) {
+  return ::CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,
+                      const BY_HANDLE_FILE_INFORMATION& second) {
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow &&
+         first.nFileSizeHigh == second.nFileSizeHigh && first.nFileSizeLow == second.nFileSizeLow;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {
+  const auto sameTime = [](const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+  };
+  return SameFileInFolder(first, second) && sameTime(first.ftCreationTime, second.ftCreationTime) &&
+         sameTime(first.ftLastWriteTime, second.ftLastWriteTime);
+}
+
+}  // namespace kalvendo

@@ -1,0 +1,260 @@
+// The copy run against files behind a layer that fails chosen calls part-way: a failing disk, a
+// dropped share, a volume that goes away. Whatever fails, the run never reports success for a copy
+// that is not whole, never costs the old destination where there is room beside it, and leaves
+// nothing in the folder but what the next copy removes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "CopyFixtures.h"
+#include "copy/CopyRun.h"
+#include "copy/DurableCopy.h"
+#include "copy/Leftovers.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeProcedureView.h"
+#include "support/FakeRunIndicators.h"
+#include "support/FaultVolume.h"
+#include "support/LinuxSide.h"
+#include "support/TempFolder.h"
+#include "win/Handles.h"
+
+namespace kalvendo {
+namespace {
+
+using test::FakeDialogs;
+using test::FakeProcedureView;
+using test::FakeRunIndicators;
+using test::FaultVolume;
+using test::ReadBytes;
+using test::Shown;
+using test::TempFolder;
+using test::WriteBytes;
+
+constexpr std::size_t kMiB = 1 << 20;
+constexpr wchar_t kCopied[] = L"Kopiranje ja zavrseno!";
+constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
+
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The names in a folder (a path ending in "\"), sorted.
+std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  const UniqueFind find = OwnFindHandle(::FindFirstFileW((folder + L"*").c_str(), &data));
+  if (!find) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (::FindNextFileW(find.get(), &data));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Bytes that differ from one position to the next, so that a short or shifted copy shows.
+std::string Pattern(std::size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t at = 0; at < size; ++at) {
+    bytes[at] = static_cast<char>((at * 7 + at / 4093 + seed) & 0xff);
+  }
+  return bytes;
+}
+
+class FaultTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!volume_.Mounted()) GTEST_SKIP() << volume_.WhyNotMounted();
+  }
+
+  // A folder of its own behind the faults, and the same folder without them.
+  struct Folder {
+    std::wstring faulty;
+    std::wstring plain;
+  };
+
+  Folder NewFolder() {
+    const std::wstring name = L"row" + std::to_wstring(++rows_) + L"\\";
+    EXPECT_TRUE(::CreateDirectoryW((volume_.Backing() + name).c_str(), nullptr));
+    return {volume_.Path() + name, volume_.Backing() + name};
+  }
+
+  // Runs the copy as the Copy button does and gives the one box it showed.
+  Shown Run(const std::wstring& source, const std::wstring& destination) {
+    FakeProcedureView view;
+    view.source = source;
+    view.destination = destination;
+    view.overwrite = true;
+    view.createFolder = false;
+    FakeDialogs dialogs;
+    FakeRunIndicators indicators(&dialogs);
+    RunCopy(view, indicators, dialogs);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    return dialogs.shown.empty() ? Shown{} : dialogs.shown.front();
+  }
+
+  FaultVolume volume_;
+  int rows_ = 0;
+  const std::string newData_ = Pattern(6 * kMiB, 1);
+  const std::string oldData_ = Pattern(2 * kMiB, 2);
+};
+
+TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
+  enum class Expect {
+    kFails,              // "Greska u kopiranju fajla!", the old destination whole
+    kFailsAsAPlainCopy,  // the same, but on the path without room, where a plain copy writes
+                         // straight over the old file, the old file is as that leaves it
+    kCopies,             // the fault does not touch the way this copy goes: a whole copy
+  };
+  struct Row {
+    const char* fault;
+    std::string rules;
+    // By destination (new, existing) and room (for both, for one).
+    Expect newBoth, newOne, oldBoth, oldOne;
+  };
+  const std::string half = std::to_string(3 * kMiB);
+  const Row rows[] = {
+      // The failing source is read to its end before anything of the old file is touched, also
+      // where there is no room beside it.
+      {"source reads fail part-way", "read izvor.gdb fail-after " + half, Expect::kFails,
+       Expect::kFails, Expect::kFails, Expect::kFails},
+      {"writes fail part-way", "write * fail-after " + half, Expect::kFails, Expect::kFails,
+       Expect::kFails, Expect::kFailsAsAPlainCopy},
+      // Where the temporary file fills the disk, the copy goes straight over the old file, as a
+      // plain copy does, and the disk is full there too.
+      {"the disk fills up", "write * fail-after " + half + " ENOSPC", Expect::kFails,
+       Expect::kFails, Expect::kFailsAsAPlainCopy, Expect::kFailsAsAPlainCopy},
+      {"flushes fail", "fsync *", Expect::kFails, Expect::kFails, Expect::kFails,
+       Expect::kFailsAsAPlainCopy},
+      // A new destination gets its name by a hard link, which makes a name.
+      {"renames and new names fail", "rename *\ncreate kopija.gdb", Expect::kFails, Expect::kFails,
+       Expect::kFails, Expect::kCopies},
+      {"the volume goes part-way", "gone-after-write " + half, Expect::kFails, Expect::kFails,
+       Expect::kFails, Expect::kFailsAsAPlainCopy},
+  };
+  const std::string roomForOne = "\nstatfs-free " + std::to_string(5 * kMiB);
+  for (const auto& row : rows) {
+    for (const bool existing : {false, true}) {
+      for (const bool room : {true, false}) {
+        SCOPED_TRACE(std::string(row.fault) + (existing ? ", over an old file" : ", new file") +
+                     (room ? ", room for both" : ", room for one"));
+        const Expect expect =
+            existing ? (room ? row.oldBoth : row.oldOne) : (room ? row.newBoth : row.newOne);
+        const Folder folder = NewFolder();
+        WriteBytes(folder.plain + L"izvor.gdb", newData_);
+        if (existing) WriteBytes(folder.plain + L"kopija.gdb", oldData_);
+        ASSERT_TRUE(volume_.SetRules(row.rules + (room ? "" : roomForOne)));
+        const Shown shown = Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb");
+        ASSERT_TRUE(volume_.ClearRules());
+
+        if (expect == Expect::kCopies) {
+          EXPECT_EQ(shown, Shown::Information(kCopied));
+          EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
+        } else {
+          EXPECT_EQ(shown, Shown::Error(kCopyFailed));
+          if (!existing) {
+            EXPECT_FALSE(Exists(folder.plain + L"kopija.gdb")) << "a failed copy made it";
+          } else if (expect == Expect::kFails) {
+            EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == oldData_)
+                << "the old destination was damaged";
+          }
+        }
+        // What a fault left, the next copy into the folder removes.
+        RemoveLeftoversBeside(folder.faulty + L"kopija.gdb");
+        std::vector<std::wstring> expected = {L"izvor.gdb"};
+        if (existing || expect == Expect::kCopies) expected.push_back(L"kopija.gdb");
+        EXPECT_EQ(NamesIn(folder.plain), expected);
+      }
+    }
+  }
+}
+
+TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
+  // The copy is whole whether or not what it deletes goes. Over an old file the old file stays
+  // under its backup name, which the next copy deletes; a new file keeps its temporary name as a
+  // second name, which the cleanup leaves alone, as it leaves every file that has other names.
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an old file" : "new file");
+    const Folder folder = NewFolder();
+    WriteBytes(folder.plain + L"izvor.gdb", newData_);
+    if (existing) WriteBytes(folder.plain + L"kopija.gdb", oldData_);
+    ASSERT_TRUE(volume_.SetRules("unlink *"));
+    EXPECT_EQ(Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb"),
+              Shown::Information(kCopied));
+    ASSERT_TRUE(volume_.ClearRules());
+    EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
+    RemoveLeftoversBeside(folder.faulty + L"kopija.gdb");
+    const auto names = NamesIn(folder.plain);
+    if (existing) {
+      EXPECT_EQ(names, (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
+    } else {
+      ASSERT_EQ(names.size(), 3u) << testing::PrintToString(names);
+      EXPECT_TRUE(ReadBytes(folder.plain + names.front()) == newData_);
+    }
+  }
+}
+
+TEST_F(FaultTableTest, AFolderThatTakesNoNewFileIsWrittenAsAPlainCopyWritesIt) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an old file" : "new file");
+    const Folder folder = NewFolder();
+    WriteBytes(folder.plain + L"izvor.gdb", newData_);
+    if (existing) WriteBytes(folder.plain + L"kopija.gdb", oldData_);
+    ASSERT_TRUE(volume_.SetRules("create * EACCES"));
+    const bool plain = ::CopyFileW((folder.faulty + L"izvor.gdb").c_str(),
+                                   (folder.faulty + L"twin.gdb").c_str(), FALSE);
+    const Shown shown = Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb");
+    ASSERT_TRUE(volume_.ClearRules());
+    EXPECT_FALSE(plain) << "a plain copy made a new file";
+    if (existing) {
+      EXPECT_EQ(shown, Shown::Information(kCopied));
+      EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
+    } else {
+      EXPECT_EQ(shown, Shown::Error(kCopyFailed));
+    }
+    EXPECT_EQ(NamesIn(folder.plain).size(), existing ? 2u : 1u);
+  }
+}
+
+TEST_F(FaultTableTest, ADestinationThatAServerOpensDuringTheCopyIsNotReplaced) {
+  // The database server opens the file for reading and writing, sharing everything, while the
+  // source is being read, writes into it and flushes: replacing the file now would send the
+  // server's writes into a deleted file.
+  const Folder folder = NewFolder();
+  TempFolder destinationFolder;
+  const std::wstring destination = destinationFolder / L"kopija.gdb";
+  WriteBytes(folder.plain + L"izvor.gdb", newData_);
+  WriteBytes(destination, oldData_);
+  ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
+  bool copied = true;
+  std::thread copy([&] { copied = CopyFileDurably(folder.faulty + L"izvor.gdb", destination); });
+  // The copy has written what it read before the hold.
+  const bool held = test::Eventually([&] {
+    for (const auto& name : NamesIn(destinationFolder.Path())) {
+      if (name.starts_with(L"~kalvendo-") &&
+          test::SizeOf(destinationFolder / name).value_or(0) >= 4 * kMiB) {
+        return true;
+      }
+    }
+    return false;
+  });
+  UniqueHandle server = OwnFileHandle(::CreateFileW(
+      destination.c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+  DWORD written = 0;
+  const bool serverWrote = server && ::WriteFile(server.get(), "server", 6, &written, nullptr) &&
+                           ::FlushFileBuffers(server.get());
+  ASSERT_TRUE(volume_.ClearRules());
+  copy.join();
+  server.reset();
+  EXPECT_TRUE(held) << "the copy never reached the hold";
+  ASSERT_TRUE(serverWrote);
+  EXPECT_FALSE(copied);
+  EXPECT_TRUE(ReadBytes(destination) == "server" + oldData_.substr(6))
+      << "the server's writes are lost";
+  EXPECT_EQ(NamesIn(destinationFolder.Path()), std::vector<std::wstring>{L"kopija.gdb"});
+}
+
+}  // namespace
+}  // namespace kalvendo

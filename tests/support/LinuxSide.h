@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace kalvendo::test {
+
+// Whether the tests run under Wine, whose Linux side then makes what Win32 cannot there.
+bool UnderWine();
+
+// The Linux path of a Windows path under Wine; empty elsewhere or when there is none. A path into
+// folders that do not exist is told from the nearest one that does.
+std::wstring LinuxPath(const std::wstring& path);
+
+// Runs a Linux command line (paths in it are Linux paths in double quotes) through the shell to
+// its end and gives its exit status; -1 when it did not end within a minute. Wine starts a Linux
+// program detached, giving back neither its end nor its status: the shell writes the status to
+// a file, which is waited for.
+int RunToEnd(const std::wstring& command);
+
+// Waits at most `patience` until `done` holds; false when it never did.
+bool Eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds patience = std::chrono::seconds(5));
+
+// `text` in double quotes, as one argument of a command line.
+std::wstring Quoted(const std::wstring& text);
+
+}  // namespace kalvendo::test
