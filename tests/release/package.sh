@@ -46,6 +46,7 @@ chmod -R go-rwx "$second"
 for folder in "$first" "$second"; do
   [ -f "$folder/dist/$zip_name" ] || fail "no dist/$zip_name in $folder: $(ls "$folder/dist")"
 done
+# The programs are compared with their symbols, where a build folder would show too.
 cmp "$first/build-release/kalvendo.exe" "$second/build-release/kalvendo.exe" ||
   fail "the two builds give different programs"
 cmp "$first/dist/$zip_name" "$second/dist/$zip_name" || fail "the two builds give different zips"
@@ -71,6 +72,18 @@ unzip -q "$first/dist/$zip_name" -d "$unpacked"
   fail "SHA256SUMS covers $(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')"
 cmp "$unpacked/kalvendo.exe" "$first/build-release/package/kalvendo.exe" ||
   fail "the zip's program is not the one installed"
+
+# The time stamp in the header of a Windows program: the four bytes after the machine type and
+# the section count, behind the "PE\0\0" that the offset at 0x3c points to.
+pe_time_stamp() {
+  local header
+  header=$(od -An -tu4 -j60 -N4 "$1")
+  od -An -tu4 -j$((header + 8)) -N4 "$1" | tr -d ' '
+}
+for program in "$first/build-release/kalvendo.exe" "$unpacked/kalvendo.exe"; do
+  [ "$(pe_time_stamp "$program")" = 0 ] ||
+    fail "$program has the time stamp $(pe_time_stamp "$program")"
+done
 cmp "$unpacked/README.md" "$source/README.md" || fail "the zip's README differs"
 cmp "$unpacked/LICENSE.txt" "$source/LICENSE" || fail "the zip's licence differs"
 
