@@ -18,9 +18,12 @@ function(kalvendo_delay_load target dll)
     list(JOIN ARGN "\n" exports)
     file(CONFIGURE OUTPUT ${definition} CONTENT "LIBRARY ${dll}.dll\nEXPORTS\n${exports}\n")
     if(NOT EXISTS ${library} OR ${definition} IS_NEWER_THAN ${library})
+      # dlltool names the library's symbols after the output path: given from inside the folder,
+      # the build folder does not reach the program.
       execute_process(
-        COMMAND ${CMAKE_DLLTOOL} --input-def ${definition} --dllname ${dll}.dll
-                --output-delaylib ${library}
+        COMMAND ${CMAKE_DLLTOOL} --input-def ${dll}.def --dllname ${dll}.dll
+                --output-delaylib lib${dll}_delayed.a
+        WORKING_DIRECTORY ${folder}
         RESULT_VARIABLE failed)
       if(failed)
         message(FATAL_ERROR "cannot make the delay-load library for ${dll}.dll")
