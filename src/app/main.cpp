@@ -8,10 +8,10 @@
 #include "unattended/CommandLine.h"
 #include "unattended/Unattended.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showCommand) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // With arguments the program runs with no window: a copy started by the Task Scheduler, the
   // list of procedures, or its usage.
-  if (const auto given = kalvendo::CommandLineArguments(arguments); !given.empty()) {
+  if (const auto given = kalvendo::CommandLineArguments(); !given.empty()) {
     kalvendo::ConsoleOutput console;
     return static_cast<int>(kalvendo::RunCommandLine(given, kalvendo::kRegistryPath, console));
   }

@@ -2,12 +2,8 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
-#include <memory>
+#include <cstdlib>
 #include <optional>
-
-#include "win/Text.h"
 
 namespace kalvendo {
 
@@ -28,14 +24,9 @@ std::optional<std::wstring> ValueAfter(const std::vector<std::wstring>& argument
 
 }  // namespace
 
-std::vector<std::wstring> CommandLineArguments(const wchar_t* argumentsText) {
-  // Without arguments the program is its window, and shell32 is not even loaded.
-  if (argumentsText == nullptr || TrimControls(argumentsText).empty()) return {};
-  int count = 0;
-  const std::unique_ptr<LPWSTR, decltype(&::LocalFree)> split(
-      ::CommandLineToArgvW(::GetCommandLineW(), &count), &::LocalFree);
-  if (!split || count < 2) return {};
-  return std::vector<std::wstring>(split.get() + 1, split.get() + count);
+std::vector<std::wstring> CommandLineArguments() {
+  if (__wargv == nullptr || __argc < 2) return {};
+  return std::vector<std::wstring>(__wargv + 1, __wargv + __argc);
 }
 
 Command ParseCommandLine(const std::vector<std::wstring>& arguments) {

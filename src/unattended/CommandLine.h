@@ -16,10 +16,11 @@ struct Command {
   friend bool operator==(const Command&, const Command&) = default;
 };
 
-// The arguments that follow the program's name, split as Windows splits a command line (blanks
-// separate them, double quotes hold blanks). None when `argumentsText`, the part of the command
-// line after the program's name, is blank: the program is then the window.
-std::vector<std::wstring> CommandLineArguments(const wchar_t* argumentsText);
+// The arguments that follow the program's name, as the C runtime split the command line at start
+// (blanks separate them, double quotes hold blanks). None when the program was started without
+// arguments: it is then the window. Splitting the line again with CommandLineToArgvW would load
+// shell32, and with it a dozen libraries that cost a scheduled copy about 0.2 s under Wine.
+std::vector<std::wstring> CommandLineArguments();
 
 // Reads the arguments. Switches begin with "/" or "-", and their letter case does not matter:
 // "/copy <name>" with an optional "/log <file>" in either order, "/list", or "/?" (which wins
