@@ -5,8 +5,17 @@
 #include "Settings.h"
 #include "ui/Main.h"
 #include "ui/dialogs/WindowDialogs.h"
+#include "unattended/CommandLine.h"
+#include "unattended/Unattended.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // With arguments the program runs with no window: a copy started by the Task Scheduler, the
+  // list of procedures, or its usage.
+  if (const auto given = kalvendo::CommandLineArguments(); !given.empty()) {
+    kalvendo::ConsoleOutput console;
+    return static_cast<int>(kalvendo::RunCommandLine(given, kalvendo::kRegistryPath, console));
+  }
+
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&classes);

@@ -1,5 +1,7 @@
 #include "copy/CopyRun.h"
 
+#include <optional>
+
 #include "copy/DurableCopy.h"
 #include "copy/FolderChain.h"
 #include "copy/Leftovers.h"
@@ -19,30 +21,31 @@ constexpr wchar_t kCopied[] = L"Kopiranje fajla je zavrseno";
 constexpr wchar_t kCopiedMessage[] = L"Kopiranje ja zavrseno!";
 constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
 
-// The checks before the copy, which touch no indicator. Returns false when the run ends with the
-// error shown here.
-bool CheckAndPrepare(const std::wstring& source, const std::wstring& destination, bool overwrite,
-                     bool createFolder, Dialogs& dialogs) {
+// The checks before the copy, which touch no indicator. Returns the refusal that ends the run,
+// shown here, or nothing when the copy may go ahead.
+std::optional<CopyOutcome> CheckAndPrepare(const std::wstring& source,
+                                           const std::wstring& destination, bool overwrite,
+                                           bool createFolder, Dialogs& dialogs) {
   if (!FileExists(source)) {
     dialogs.ShowError(kSourceMissing);
-    return false;
+    return CopyOutcome::kSourceMissing;
   }
   // What a copy that died left in the destination's folder is cleaned up first: a backup put back
   // under the destination's name makes it an existing file, which the overwrite rule then governs.
   RemoveLeftoversBeside(destination);
   if (!overwrite && FileExists(destination)) {
     dialogs.ShowError(kDestinationExists);
-    return false;
+    return CopyOutcome::kDestinationExists;
   }
   const std::wstring folder = DestinationFolder(destination);
   if (!FolderExists(folder)) {
     if (!createFolder) {
       dialogs.ShowError(kFolderMissing);
-      return false;
+      return CopyOutcome::kFolderMissing;
     }
     CreateFolderChain(folder);
   }
-  return true;
+  return std::nullopt;
 }
 
 // The copy itself. The window takes no input while it runs; whatever the user gave meanwhile is
@@ -56,18 +59,20 @@ bool CopyWhileInputWaits(const std::wstring& source, const std::wstring& destina
   return CopyFileDurably(source, destination);
 }
 
-void ReportFailure(RunIndicators& indicators, Dialogs& dialogs) {
+CopyOutcome ReportFailure(RunIndicators& indicators, Dialogs& dialogs) {
   indicators.StopAnimation();
   dialogs.ShowError(kCopyFailed);
   indicators.ClearStatusText();
   indicators.EnableCopy();
+  return CopyOutcome::kFailed;
 }
 
-void Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
+CopyOutcome Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
   const std::wstring source = view.SourcePath();
   const std::wstring destination = view.DestinationPath();
-  if (!CheckAndPrepare(source, destination, view.Overwrite(), view.CreateFolder(), dialogs)) {
-    return;
+  if (const auto refusal =
+          CheckAndPrepare(source, destination, view.Overwrite(), view.CreateFolder(), dialogs)) {
+    return *refusal;
   }
 
   indicators.DisableCopy();
@@ -77,23 +82,23 @@ void Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs)
   indicators.ProcessWaitingMessages();
 
   if (!CopyWhileInputWaits(source, destination, indicators)) {
-    ReportFailure(indicators, dialogs);
-    return;
+    return ReportFailure(indicators, dialogs);
   }
   indicators.StopAnimation();
   indicators.SetStatusText(kCopied);
   dialogs.ShowInformation(kCopiedMessage);
   indicators.EnableCopy();
+  return CopyOutcome::kCopied;
 }
 
 }  // namespace
 
-void RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
+CopyOutcome RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
   try {
-    Run(view, indicators, dialogs);
+    return Run(view, indicators, dialogs);
   } catch (...) {
     // Whatever went wrong, the user sees only the run's own message.
-    ReportFailure(indicators, dialogs);
+    return ReportFailure(indicators, dialogs);
   }
 }
 

@@ -6,10 +6,15 @@
 
 namespace kalvendo {
 
+// How a copy run ended: the copy is on disk, one of the three checks refused it (nothing was
+// changed), or the copy failed.
+enum class CopyOutcome { kCopied, kSourceMissing, kDestinationExists, kFolderMissing, kFailed };
+
 // Carries out the procedure shown in the view: checks the source, the destination and its
 // folder, creates missing folders when allowed, copies the file and reports the outcome. Every
 // error is caught and reported here; nothing escapes. An existing destination is replaced only
-// once the complete copy is on disk, so a failed run never damages it.
-void RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs);
+// once the complete copy is on disk, so a failed run never damages it. Returns the outcome that
+// the message shown to the user reported.
+CopyOutcome RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs);
 
 }  // namespace kalvendo

@@ -86,7 +86,7 @@ class CopyRunTest : public testing::Test {
     view_.createFolder = false;
   }
 
-  void Run() { RunCopy(view_, indicators_, dialogs_); }
+  void Run() { outcome_ = RunCopy(view_, indicators_, dialogs_); }
 
   // Forgets what earlier runs showed, for a test of several runs.
   void StartOver() {
@@ -95,13 +95,15 @@ class CopyRunTest : public testing::Test {
   }
 
   // The run ended at a check with this error, touching no indicator.
-  void ExpectRefused(const std::wstring& text) {
+  void ExpectRefused(CopyOutcome outcome, const std::wstring& text) {
+    EXPECT_EQ(outcome_, outcome);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(text)});
     EXPECT_TRUE(indicators_.calls.empty()) << testing::PrintToString(indicators_.calls);
   }
 
   // The run ended with the copy error and left the window ready for the next run.
   void ExpectFailed(const std::vector<std::wstring>& calls) {
+    EXPECT_EQ(outcome_, CopyOutcome::kFailed);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kCopyFailed)});
     EXPECT_EQ(indicators_.calls, calls);
     EXPECT_EQ(indicators_.statusText, L"");
@@ -110,6 +112,7 @@ class CopyRunTest : public testing::Test {
   }
 
   void ExpectSucceeded() {
+    EXPECT_EQ(outcome_, CopyOutcome::kCopied);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
     EXPECT_EQ(indicators_.calls, kSucceeded);
     EXPECT_EQ(indicators_.statusText, L"Kopiranje fajla je zavrseno");
@@ -123,6 +126,7 @@ class CopyRunTest : public testing::Test {
   FakeProcedureView view_;
   FakeDialogs dialogs_;
   FakeRunIndicators indicators_{&dialogs_};
+  std::optional<CopyOutcome> outcome_;
 };
 
 TEST_F(CopyRunTest, CopiesIntoAnExistingFolder) {
@@ -159,7 +163,7 @@ TEST_F(CopyRunTest, MissingSourceIsRefusedFirst) {
     dialogs_.shown.clear();
     view_.source = source;
     Run();
-    ExpectRefused(kSourceMissing);
+    ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
   }
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"folder", L"source.gdb"}));
 }
@@ -167,7 +171,7 @@ TEST_F(CopyRunTest, MissingSourceIsRefusedFirst) {
 TEST_F(CopyRunTest, ExistingDestinationWithOverwriteOffIsRefused) {
   WriteBytes(destination_, "old data");
   Run();
-  ExpectRefused(kDestinationExists);
+  ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
   EXPECT_EQ(ReadBytes(destination_), "old data");
 }
 
@@ -177,7 +181,7 @@ TEST_F(CopyRunTest, ExistingDestinationIsRefusedBeforeItsFolderIsLookedAt) {
   WriteBytes(destination_, "old data");
   view_.destination = L"copy.gdb";
   Run();
-  ExpectRefused(kDestinationExists);
+  ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
   EXPECT_EQ(ReadBytes(destination_), "old data");
 }
 
@@ -192,7 +196,7 @@ TEST_F(CopyRunTest, OverwriteOnReplacesTheDestinationWithoutAQuestion) {
 TEST_F(CopyRunTest, MissingFolderWithCreateFolderOffIsRefused) {
   view_.destination = temp_ / L"a\\copy.gdb";
   Run();
-  ExpectRefused(kFolderMissing);
+  ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
   EXPECT_FALSE(Exists(temp_ / L"a"));
 }
 
@@ -210,7 +214,7 @@ TEST_F(CopyRunTest, DestinationWithoutFolderPart) {
   view_.destination = L"copy.gdb";
 
   Run();
-  ExpectRefused(kFolderMissing);
+  ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
 
   dialogs_.shown.clear();
   view_.createFolder = true;
@@ -242,7 +246,7 @@ TEST_F(CopyRunTest, NewProcedurePathsReportTheMissingSource) {
   view_.source = L"Fajl1 procedure 1";
   view_.destination = L"Fajl2 procedure 1";
   Run();
-  ExpectRefused(kSourceMissing);
+  ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
 }
 
 TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {

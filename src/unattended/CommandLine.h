@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kalvendo {
+
+// What the program is asked to do when it is started with arguments.
+struct Command {
+  enum class Action { kCopy, kList, kUsage, kWrongArguments };
+
+  Action action = Action::kWrongArguments;
+  std::wstring procedure;  // kCopy: the procedure's name as given
+  std::wstring logFile;    // kCopy: the file a line is appended to; empty for none
+
+  friend bool operator==(const Command&, const Command&) = default;
+};
+
+// The arguments that follow the program's name, as the C runtime split the command line at start
+// (blanks separate them, double quotes hold blanks). None when the program was started without
+// arguments: it is then the window. Splitting the line again with CommandLineToArgvW would load
+// shell32, and with it a dozen libraries that cost a scheduled copy about 0.2 s under Wine.
+std::vector<std::wstring> CommandLineArguments();
+
+// Reads the arguments. Switches begin with "/" or "-", and their letter case does not matter:
+// "/copy <name>" with an optional "/log <file>" in either order, "/list", or "/?" (which wins
+// over everything else). The argument after /copy or /log is taken as it stands. Anything else,
+// a switch given twice, or a name or file missing or empty, is kWrongArguments.
+Command ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+}  // namespace kalvendo

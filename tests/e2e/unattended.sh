@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# The program started with arguments, as the Task Scheduler or an administrator at a command line
+# starts it: every outcome of a copy with its exit code, its message on the console and its line
+# in the log, the files it leaves, a store that stays exactly as it was, and no window at all;
+# the list of procedures, the usage with the version, and wrong arguments.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# A time zone three hours ahead of UTC, in which the log's local time shows as such.
+export TZ=XYZ-3
+# One Wine server for the whole scenario: a server started afresh by a run would take a second or
+# more, and would hold the run's output pipe open for seconds after the run has ended.
+wineserver -k 2>/dev/null || true
+wineserver -p
+
+readonly root_key='HKCU\Software\QUARVIL Computers'
+version=$(sed -n 's/^#define KALVENDO_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/Version.h")
+[ -n "$version" ] || fail "no version in $build/generated/Version.h"
+
+# Every window shown on the display while the scenario runs, named or not, is written down: none
+# may appear.
+root_window=$(xdotool search --maxdepth 0 --name '')
+shown_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | grep -vx "$root_window" || true; }
+[ -z "$(shown_windows)" ] || fail "windows are shown before the scenario starts"
+watch_windows() {
+  while :; do
+    shown_windows | while read -r id; do echo "$id $(xdotool getwindowname "$id" 2>/dev/null)"; done
+    sleep 0.05
+  done >>"$work/windows" 2>/dev/null
+}
+: >"$work/windows"
+watch_windows &
+watcher=$!
+trap 'kill "$watcher" 2>/dev/null; cleanup' EXIT
+
+expect_no_window() {
+  [ ! -s "$work/windows" ] || fail "a window was shown: $(sort -u "$work/windows" | head -n 3)"
+}
+
+registry() { { wine reg query "$root_key" /s 2>&1 || true; } | tr -d '\r'; }
+
+# Runs the program with these arguments, its standard output to a pipe; sets $status and
+# $output (the output's bytes, line ends included). A box would hold the program for ever: a run
+# that does not end within a minute fails.
+run() {
+  status=0
+  timeout 60 "$runner" "$program" "$@" 2>"$work/stderr" | cat >"$work/stdout" ||
+    status=${PIPESTATUS[0]}
+  [ "$status" -ne 124 ] || fail "the program did not end: $*"
+  output=$(od -An -c "$work/stdout" | tr -s ' \n' ' ')
+}
+
+# Text as the console receives it: every line ended by CR LF, compared as od shows bytes.
+lines_crlf() {
+  [ $# -gt 0 ] || return 0
+  printf '%s\r\n' "$@" | od -An -c | tr -s ' \n' ' '
+}
+
+expect_run() {
+  local code=$1
+  shift
+  [ "$status" -eq "$code" ] || fail "exit code $status, expected $code; output: $(cat "$work/stdout")"
+  [ "$output" = "$(lines_crlf "$@")" ] ||
+    fail "the console says '$(cat "$work/stdout")', expected '$*'"
+}
+
+log="$work/logs/kalvendo.log"
+log_win=$(winpath "$log")
+logged=0
+
+# Copies the procedure of this name with a log and checks the exit code, the console, the new
+# log line and that the store did not change.
+copy_expect() {
+  local name=$1 code=$2 outcome=$3 text=$4 before after started ended line
+  before=$(registry)
+  started=$(date '+%F %T')
+  run /copy "$name" /log "$log_win"
+  ended=$(date '+%F %T')
+  expect_run "$code" "$text"
+  after=$(registry)
+  [ "$before" = "$after" ] || fail "the store changed: $(diff <(echo "$before") <(echo "$after"))"
+  logged=$((logged + 1))
+  [ "$(wc -l <"$log")" -eq "$logged" ] || fail "the log holds $(wc -l <"$log") lines, expected $logged"
+  line=$(tail -n 1 "$log" | sed 's/^\xEF\xBB\xBF//')
+  [ "${line:19}" = "$(printf '\t%s\t%s\t%s\r' "$name" "$outcome" "$text")" ] ||
+    fail "the log line is '$line'"
+  [[ ! "${line:0:19}" < "$started" && ! "${line:0:19}" > "$ended" ]] ||
+    fail "the log line's time ${line:0:19} is not between $started and $ended"
+}
+
+expect_same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
+
+# A value line of a .reg file: a text, or a number stored as a DWORD with "dword:".
+reg_value() {
+  local data=${2//\\/\\\\}
+  case $data in
+  dword:*) printf '"%s"=%s\r\n' "$1" "$data" ;;
+  *) printf '"%s"="%s"\r\n' "$1" "${data//\"/\\\"}" ;;
+  esac
+}
+
+# Writes the values given as name-value pairs into the store with one start of Wine.
+store_values() {
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER%s]\r\n' "${key#HKCU}"
+    while [ $# -gt 0 ]; do
+      reg_value "$1" "$2"
+      shift 2
+    done
+  } >"$work/store.reg"
+  wine reg import "$(winpath "$work/store.reg")" >/dev/null 2>&1 || fail "cannot import the store"
+}
+
+
+reset_store
+mkdir -p "$work/baze" "$work/kopije/folder.gdb" "$work/logs"
+head -c 300000 /dev/urandom >"$work/baze/dnevna.gdb"
+head -c 1000 /dev/urandom >"$work/kopije/postojeca.gdb"
+cp "$work/kopije/postojeca.gdb" "$work/stara.gdb"
+baze=$(winpath "$work/baze")
+kopije=$(winpath "$work/kopije")
+
+# An empty store: nothing to copy or list, and no key is made.
+copy_expect 'Dnevna baza' 5 no-such-procedure 'Procedura "Dnevna baza" ne postoji!'
+run /list
+expect_run 0
+[ -z "$(registry | grep -v '^reg: ')" ] || fail "the empty store was written: $(registry)"
+
+store_values \
+  Procedura1 'Dnevna baza' IzFajl1 "$baze\\dnevna.gdb" UFajl1 "$kopije\\nova\\dnevna.gdb" \
+  PrepisiAkoPostoji1 1 KreirajDirektorijum1 1 \
+  Procedura2 'Bez izvora' IzFajl2 "$baze\\nema.gdb" UFajl2 "$kopije\\nema.gdb" \
+  PrepisiAkoPostoji2 1 KreirajDirektorijum2 1 \
+  Procedura3 'Bez prepisivanja' IzFajl3 "$baze\\dnevna.gdb" UFajl3 "$kopije\\postojeca.gdb" \
+  PrepisiAkoPostoji3 0 KreirajDirektorijum3 1 \
+  Procedura4 'Bez foldera' IzFajl4 "$baze\\dnevna.gdb" UFajl4 "$kopije\\nema\\dnevna.gdb" \
+  PrepisiAkoPostoji4 1 KreirajDirektorijum4 0 \
+  Procedura5 'U folder' IzFajl5 "$baze\\dnevna.gdb" UFajl5 "$kopije\\folder.gdb" \
+  PrepisiAkoPostoji5 1 KreirajDirektorijum5 1 \
+  Procedura6 'Dupla' IzFajl6 "$baze\\dnevna.gdb" UFajl6 "$kopije\\dupla.gdb" \
+  PrepisiAkoPostoji6 1 KreirajDirektorijum6 1 \
+  Procedura7 'DUPLA' IzFajl7 "$baze\\dnevna.gdb" UFajl7 "$kopije\\dupla.gdb" \
+  PrepisiAkoPostoji7 1 KreirajDirektorijum7 1 \
+  Procedura8 'Zagrade' IzFajl8 "$baze\\dnevna[1].gdb" UFajl8 "$kopije\\zagrade.gdb" \
+  PrepisiAkoPostoji8 1 KreirajDirektorijum8 1 \
+  Procedura9 'Broj' IzFajl9 "$baze\\dnevna.gdb" UFajl9 dword:00000007 \
+  PrepisiAkoPostoji9 1 KreirajDirektorijum9 1 \
+  BrojProcedura 9
+
+copy_expect 'DNEVNA baza' 0 copied 'Kopiranje ja zavrseno!'
+expect_same "$work/baze/dnevna.gdb" "$work/kopije/nova/dnevna.gdb"
+head -c 200000 /dev/urandom >"$work/baze/dnevna.gdb"
+copy_expect 'dnevna baza' 0 copied 'Kopiranje ja zavrseno!'
+expect_same "$work/baze/dnevna.gdb" "$work/kopije/nova/dnevna.gdb"
+
+copy_expect 'Bez izvora' 1 source-missing 'Fajl koji zelite da kopirate ne postoji!'
+copy_expect 'Bez prepisivanja' 2 destination-exists \
+  'Fajl koji zelite da prepisete postoji. Kopiranje nije dozvoljeno!'
+expect_same "$work/stara.gdb" "$work/kopije/postojeca.gdb"
+copy_expect 'Bez foldera' 3 folder-missing \
+  'Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!'
+copy_expect 'U folder' 4 copy-failed 'Greska u kopiranju fajla!'
+[ -z "$(ls -A "$work/kopije/folder.gdb")" ] || fail "the copy wrote into the folder"
+copy_expect 'Nepostojeca' 5 no-such-procedure 'Procedura "Nepostojeca" ne postoji!'
+copy_expect 'dupla' 5 ambiguous-name 'Vise procedura ima ime "dupla"!'
+copy_expect 'Zagrade' 6 store-error "Invalid file name - $baze\\dnevna[1].gdb."
+copy_expect 'Broj' 6 store-error "Invalid data type for 'UFajl9'"
+[ "$(ls -A "$work/kopije" | tr '\n' ' ')" = "folder.gdb nova postojeca.gdb " ] ||
+  fail "the destinations' folder holds $(ls -A "$work/kopije" | tr '\n' ' ')"
+[ "$(head -c 3 "$log" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the log does not start in UTF-8"
+
+# A log that cannot be written: the copy is made all the same, and its code tells of the log.
+run /copy 'Dnevna baza' /log "$(winpath "$work/logs")"
+expect_run 8 'Kopiranje ja zavrseno!' "Upis u dnevnik \"$(winpath "$work/logs")\" nije uspeo!"
+run /copy 'Bez izvora' /log "$(winpath "$work/logs")"
+expect_run 1 'Fajl koji zelite da kopirate ne postoji!' \
+  "Upis u dnevnik \"$(winpath "$work/logs")\" nije uspeo!"
+
+run /list
+expect_run 0 'Dnevna baza' 'Bez izvora' 'Bez prepisivanja' 'Bez foldera' 'U folder' 'Dupla' 'DUPLA' \
+  'Zagrade' 'Broj'
+store_values BrojProcedura dword:00000009
+run -LIST
+expect_run 6 "Invalid data type for 'BrojProcedura'"
+run /copy 'Dnevna baza'
+expect_run 6 "Invalid data type for 'BrojProcedura'"
+
+run /?
+[ "$status" -eq 0 ] || fail "/? ended with $status"
+usage=$(cat "$work/stdout")
+[ "$(head -n 1 "$work/stdout")" = "Kalvendo $version"$'\r' ] || fail "/? begins '$(head -n 1 "$work/stdout")'"
+for switch in '/copy "<procedure>" \[/log <file>\]' '/list' '/?'; do
+  grep -q "kalvendo.exe $switch" "$work/stdout" || fail "the usage does not show $switch"
+done
+for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' 'x'; do
+  # shellcheck disable=SC2086
+  run $arguments
+  [ "$status" -eq 7 ] || fail "'$arguments' ended with $status, expected 7"
+  [ "$(cat "$work/stdout")" = "$usage" ] || fail "'$arguments' did not print the usage"
+done
+
+# Output to a file, as `> file` in a task's command gives it; and through Command Prompt, which
+# hands the exit code on to its batch file.
+store_values BrojProcedura 9
+"$runner" "$program" /copy 'bez IZVORA' >"$work/file.txt" 2>/dev/null && status=0 || status=$?
+[ "$status" -eq 1 ] || fail "with its output to a file the copy ended with $status"
+[ "$(cat "$work/file.txt")" = $'Fajl koji zelite da kopirate ne postoji!\r' ] ||
+  fail "the file says '$(cat "$work/file.txt")'"
+printf '@"%s" /copy "Dnevna baza" /log "%s"\r\n@echo exit code %%errorlevel%%\r\n' \
+  "$(winpath "$program")" "$log_win" >"$work/copy.bat"
+wine cmd /c "$(winpath "$work/copy.bat")" 2>/dev/null | tr -d '\r' >"$work/cmd.txt"
+[ "$(cat "$work/cmd.txt")" = $'Kopiranje ja zavrseno!\nexit code 0' ] ||
+  fail "Command Prompt shows '$(cat "$work/cmd.txt")'"
+# `start /wait` hands a window program no output at all: it writes to the console of Command
+# Prompt, here a terminal.
+printf '@start "" /wait "%s" /copy "Bez foldera"\r\n@echo exit code %%errorlevel%%\r\n' \
+  "$(winpath "$program")" >"$work/start.bat"
+script -qec "wine cmd /c '$(winpath "$work/start.bat")'" /dev/null </dev/null >"$work/terminal.txt" 2>&1 ||
+  true
+grep -q 'Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!' "$work/terminal.txt" ||
+  fail "the terminal shows '$(cat "$work/terminal.txt")'"
+grep -q 'exit code 3' "$work/terminal.txt" || fail "the terminal shows '$(cat "$work/terminal.txt")'"
+
+expect_no_window
+echo "unattended: passed"

@@ -1,0 +1,54 @@
+#include "unattended/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace kalvendo {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(RunLogTest, ALineHoldsTheLocalTimeProcedureOutcomeAndMessage) {
+  SYSTEMTIME time{};
+  time.wYear = 2025;
+  time.wMonth = 3;
+  time.wDay = 7;
+  time.wHour = 2;
+  time.wMinute = 5;
+  time.wSecond = 9;
+  EXPECT_EQ(LogLine(time, L"Dnevna baza", L"copied", L"Kopiranje ja zavrseno!"),
+            L"2025-03-07 02:05:09\tDnevna baza\tcopied\tKopiranje ja zavrseno!");
+  // A name given with a tab or a line end in it stays within its field.
+  EXPECT_EQ(LogLine(time, L"a\tb\r\nc", L"no-such-procedure", L"x\ny"),
+            L"2025-03-07 02:05:09\ta b  c\tno-such-procedure\tx y");
+}
+
+TEST(RunLogTest, AppendsUtf8LinesAfterAByteOrderMarkAtTheStart) {
+  const TempFolder temp;
+  const std::wstring log = temp / L"kalvendo.log";
+  ASSERT_TRUE(AppendToLog(log, L"first \u0160ifarnik"));
+  ASSERT_TRUE(AppendToLog(log, L"second"));
+  EXPECT_EQ(ReadBytes(log),
+            "\xEF\xBB\xBF"
+            "first \xC5\xA0ifarnik\r\nsecond\r\n");
+
+  const std::wstring existing = temp / L"existing.log";
+  WriteBytes(existing, "earlier line\r\n");
+  ASSERT_TRUE(AppendToLog(existing, L"next"));
+  EXPECT_EQ(ReadBytes(existing), "earlier line\r\nnext\r\n");
+}
+
+TEST(RunLogTest, ALogThatCannotBeWrittenIsReported) {
+  const TempFolder temp;
+  for (const std::wstring& path : {temp.Path(), temp / L"missing\\kalvendo.log", std::wstring()}) {
+    SCOPED_TRACE(testing::PrintToString(path));
+    EXPECT_FALSE(AppendToLog(path, L"line"));
+  }
+  EXPECT_TRUE(temp.Names().empty());
+}
+
+}  // namespace
+}  // namespace kalvendo
