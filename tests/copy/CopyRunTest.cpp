@@ -425,7 +425,7 @@ TEST_F(CopyRunTest, WhatADeadCopyLeftIsCleanedUpBeforeTheOverwriteRuleIsApplied)
       view_.overwrite = overwrite;
       Run();
       if (!overwrite && kept) {
-        ExpectRefused(kDestinationExists);
+        ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
         EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), kept);
       } else {
         ExpectSucceeded();
@@ -524,7 +524,7 @@ TEST_F(CopyRunTest, TheCleanupTouchesNothingButItsOwnFiles) {
           EXPECT_EQ(ReadBytes(planted), "somebody's data");
         }
         if (destinationExists && !overwrite) {
-          ExpectRefused(kDestinationExists);
+          ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
           EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "old data");
         } else {
           ExpectSucceeded();
