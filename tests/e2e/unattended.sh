@@ -13,8 +13,8 @@ wineserver -k 2>/dev/null || true
 wineserver -p
 
 readonly root_key='HKCU\Software\QUARVIL Computers'
-version=$(sed -n 's/^#define KALVENDO_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/Version.h")
-[ -n "$version" ] || fail "no version in $build/generated/Version.h"
+version=$(sed -n 's/^#define KALVENDO_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/version/Version.h")
+[ -n "$version" ] || fail "no version in $build/generated/version/Version.h"
 
 # Every window shown on the display while the scenario runs, named or not, is written down: none
 # may appear.
