@@ -15,7 +15,7 @@
 #include "BareReads.h"
 #include "Settings.h"
 #include "Timing.h"
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "win/Handles.h"
 
 namespace {

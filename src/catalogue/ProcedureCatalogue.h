@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "shared/CopyProcedure.h"
 #include "shared/Dialogs.h"
 #include "shared/ProcedureView.h"

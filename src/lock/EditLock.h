@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/LockView.h"
 

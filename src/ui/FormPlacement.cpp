@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "catalogue/WholeNumber.h"
+#include "settings/WholeNumber.h"
 #include "win/Handles.h"
 
 namespace kalvendo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 
 namespace kalvendo {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "catalogue/ProcedureCatalogue.h"
-#include "catalogue/SettingsSection.h"
 #include "lock/EditLock.h"
+#include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/LockView.h"
 #include "shared/ProcedureView.h"
