@@ -30,7 +30,7 @@ bool CheckAndPrepare(const std::wstring& source, const std::wstring& destination
     dialogs.ShowError(kDestinationExists);
     return false;
   }
-  const std::wstring folder = DestinationFolder(destination);
+  const std::wstring folder = FolderPart(destination);
   if (!FolderExists(folder)) {
     if (!createFolder) {
       dialogs.ShowError(kFolderMissing);

@@ -115,7 +115,7 @@ void FilenameEdit::Enable(bool enabled) {
 void FilenameEdit::Browse() {
   const std::wstring path = Path();
   if (IsValidFileName(path)) {
-    if (const std::wstring folder = DestinationFolder(path); FolderExists(folder)) {
+    if (const std::wstring folder = FolderPart(path); FolderExists(folder)) {
       dialogFolder_ = folder;
     }
     dialogName_ = EndsWithSeparator(path) ? std::wstring() : path;
@@ -140,7 +140,7 @@ void FilenameEdit::Browse() {
   std::wstring chosenPath;
   if (chosen) {
     chosenPath.assign(file.c_str());
-    dialogFolder_ = DestinationFolder(chosenPath);
+    dialogFolder_ = FolderPart(chosenPath);
     dialogName_ = chosenPath;
   }
   ::SetFocus(edit_);
