@@ -10,7 +10,6 @@ namespace kalvendo {
 namespace {
 
 constexpr wchar_t kPasswordValue[] = L"lozinka";
-constexpr wchar_t kEditCaption[] = L"Kalvendo [edit & copy mode]";
 
 constexpr wchar_t kUnlockCaption[] = L"Unesite lozinku";
 constexpr wchar_t kUnlockLine[] = L"Lozinka:";
@@ -68,7 +67,7 @@ bool EditLock::Unlock() {
     return true;
   }
   editAllowed_ = 1;
-  view_.SetCaption(kEditCaption);
+  view_.SetCaption(kEditModeCaption);
   if (dialogs_.Confirm(kChangeQuestion)) ChangePassword();
   return true;
 }

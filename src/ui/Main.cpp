@@ -14,7 +14,6 @@ namespace kalvendo {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TfrmMain";
-constexpr wchar_t kCopyModeCaption[] = L"Kalvendo [copy mode]";
 
 // The window as designed at 96 pixels per inch; everything is scaled by the screen's setting.
 constexpr int kDesignedLeft = 325;
