@@ -8,6 +8,7 @@
 #include "copy/CopyRun.h"
 #include "pictures/Pictures.h"
 #include "ui/controls/Layout.h"
+#include "win/Error.h"
 
 namespace kalvendo {
 

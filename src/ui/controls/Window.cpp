@@ -1,19 +1,12 @@
 #include "ui/controls/Window.h"
 
-#include <new>
-
 #include "win/Error.h"
-#include "win/Text.h"
 
 namespace kalvendo {
 
 namespace {
 
-std::wstring WideText(const char* text) {
-  std::wstring wide;
-  for (; *text; ++text) wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-  return wide;
-}
+ApplicationErrorBox applicationErrorBox = nullptr;
 
 bool Takes(HWND window, const std::exception_ptr& error) {
   return window &&
@@ -22,27 +15,14 @@ bool Takes(HWND window, const std::exception_ptr& error) {
 
 }  // namespace
 
-std::wstring ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Error& known) {
-    return known.Text();
-  } catch (const std::bad_alloc&) {
-    return L"Out of memory";
-  } catch (const std::exception& standard) {
-    return WideText(standard.what());
-  } catch (...) {
-    return {};
-  }
-}
+void SetApplicationErrorBox(ApplicationErrorBox box) noexcept { applicationErrorBox = box; }
 
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept {
   try {
     const HWND top = ::GetAncestor(window, GA_ROOT);
     const HWND owner = ::GetAncestor(window, GA_ROOTOWNER);
     if (Takes(top, error) || (owner != top && Takes(owner, error))) return;
-    const std::wstring text = WithFullStop(ErrorText(error));
-    ::MessageBoxW(top, text.c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
+    if (applicationErrorBox) applicationErrorBox(top, ErrorText(error));
   } catch (...) {
     // Nothing is left to show it with.
   }

@@ -9,20 +9,20 @@
 
 namespace kalvendo {
 
-// The application's title: the caption of its default error display.
-inline constexpr wchar_t kApplicationTitle[] = L"Kalvendo";
-
 // Sent to a top-level window with an error that escaped a message of one of its windows; lParam
 // points to the std::exception_ptr. A window that takes the error answers TRUE.
 inline constexpr UINT kEscapedErrorMessage = WM_APP + 1;
 
-// What the application's error display shows for an error: an Error's own text, "Out of memory",
-// a standard exception's own text, and nothing for anything else.
-std::wstring ErrorText(const std::exception_ptr& error);
+// The application's error box: shows the text of an error (ErrorText) over `owner`.
+using ApplicationErrorBox = void (*)(HWND owner, const std::wstring& text);
+
+// Sets, once at start, the box in which an error is shown that no window took. Until then such an
+// error is not shown.
+void SetApplicationErrorBox(ApplicationErrorBox box) noexcept;
 
 // Hands an error that escaped a message of `window` to its top-level window, then to that
-// window's owner, which shows it or passes it on. Where neither takes it, it is shown in a box of
-// its own.
+// window's owner, which shows it or passes it on. Where neither takes it, it goes to the
+// application's error box.
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept;
 
 // Registers one of the program's window classes; a class registered before is left as it is.

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/Error.h"
@@ -112,6 +113,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Escaping{"StandardError", [] { throw std::runtime_error("disk"); }, L"disk"},
                     Escaping{"AnythingElse", [] { throw 42; }, L""}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// What the application's error box was given to show, and over which window.
+std::vector<std::pair<HWND, std::wstring>> shownInTheBox;
+
+// An error that no window takes, here one whose top-level window is a plain system window, goes
+// to the box set at start.
+TEST(WindowTest, AnErrorNoWindowTakesGoesToTheApplicationsErrorBox) {
+  const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
+                                       nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(plain, nullptr);
+  Child child(plain);
+  child.onPing = [] { throw Error(L"Failed to get data for 'lozinka'"); };
+  shownInTheBox.clear();
+  SetApplicationErrorBox(
+      [](HWND owner, const std::wstring& text) { shownInTheBox.emplace_back(owner, text); });
+  ::SendMessageW(child.Handle(), kPing, 0, 0);
+  SetApplicationErrorBox(nullptr);
+  ::DestroyWindow(plain);
+  EXPECT_EQ(shownInTheBox, (std::vector<std::pair<HWND, std::wstring>>{
+                               {plain, L"Failed to get data for 'lozinka'"}}));
+}
 
 TEST(WindowTest, TheObjectIsForgottenWhenItsWindowGoes) {
   Keeper keeper;
