@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ui/controls/ChildWindow.h"
 #include "ui/dialogs/DialogFace.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr WORD kPromptLineId = 100;
 constexpr WORD kEntryId = 101;
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
-  const int copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1);
-  text.resize(static_cast<std::size_t>(copied));
-  return text;
-}
 
 class PromptDialog final : public ModalDialog {
  public:
