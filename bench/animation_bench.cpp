@@ -83,8 +83,11 @@ int MeasureAnimation() {
     TfrmMain form(kWindowPath, kInitialPassword, dialogs);
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
-    form.SelectPosition(1);
-    form.cobProceduraCloseUp();
+    // The procedure is chosen, and Copy pressed below, as the operator does it.
+    const HWND selector = form.Control(L"cobProcedura");
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
+    ::SendMessageW(selector, CB_SETCURSEL, 1, 0);
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
     for (int round = 0; round < 2 * kCopyRounds && !dialogs.failed; ++round) {
       const bool fresh = round % 2 == 0;
       if (fresh) ::DeleteFileW(destination.c_str());
@@ -94,7 +97,7 @@ int MeasureAnimation() {
                   box.right - box.left, box.bottom - box.top);
       std::fflush(stdout);
       const double started = TimedDialogs::Now();
-      form.sbCopyClick();
+      ::SendMessageW(form.Control(L"sbCopy"), BM_CLICK, 0, 0);
       std::printf("done %.3f %llu %.1f\n", dialogs.finished - started,
                   static_cast<unsigned long long>(form.Animation().FramesDrawn()),
                   form.Animation().LongestGapMilliseconds());

@@ -75,12 +75,13 @@ bool Measure(int procedures, int rounds, Figures& figures) {
   TfrmMain form(kPath, L"kalvendo", dialogs);
   if (!form.Create(::GetModuleHandleW(nullptr))) return false;
   form.Show(SW_SHOWNORMAL);
+  ProcedureCatalogue windowCatalogue(section, form, dialogs);
   const HWND selector = form.Control(L"cobProcedura");
 
   for (int round = 0; round < rounds; ++round) {
     figures.list.push_back(bench::TimeOnce([&] { catalogue.LoadProcedureList(); }));
     figures.window.push_back(bench::TimeOnce([&] {
-      form.FormShow();
+      windowCatalogue.LoadProcedureList();
       ::UpdateWindow(form.Handle());
     }));
     int named = 0;

@@ -305,6 +305,21 @@ TEST_F(WindowBehaviourTest, PathDialogEnablesSaveAndShowsOnlyAChosenPath) {
   EXPECT_EQ(key_.GetText(L"UFajl1"), chosen);
 }
 
+TEST_F(WindowBehaviourTest, ThePathFieldsButtonOpensTheBrowseDialog) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"sbZapamti");
+  // The button lies just above its field.
+  const HWND button = ::GetWindow(Control(L"fneKopiratiU"), GW_HWNDPREV);
+  ASSERT_EQ(TextOf(button), L"...");
+  DialogWatcher cancel(L"Browse", PressKey(VK_ESCAPE));
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_NE(cancel.Seen().handle, nullptr);
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
+}
+
 TEST_F(WindowBehaviourTest, AfterAFailedUnlockABoxChangeEnablesSaveWhichWritesTheLoadedValues) {
   StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", false, false);
   Reopen();

@@ -1,5 +1,9 @@
 #include "ui/controls/Window.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "win/Error.h"
 
 namespace kalvendo {
@@ -8,12 +12,35 @@ namespace {
 
 ApplicationErrorBox applicationErrorBox = nullptr;
 
+// Which object handles the notifications of which control.
+std::vector<std::pair<HWND, CommandTarget*>>& CommandTargets() {
+  static std::vector<std::pair<HWND, CommandTarget*>> targets;
+  return targets;
+}
+
 bool Takes(HWND window, const std::exception_ptr& error) {
   return window &&
          ::SendMessageW(window, kEscapedErrorMessage, 0, reinterpret_cast<LPARAM>(&error)) != 0;
 }
 
 }  // namespace
+
+bool CommandTarget::Deliver(HWND control, int code) {
+  const auto& targets = CommandTargets();
+  const auto found = std::find_if(targets.begin(), targets.end(),
+                                  [control](const auto& entry) { return entry.first == control; });
+  if (found == targets.end()) return false;
+  found->second->OnCommand(control, code);
+  return true;
+}
+
+CommandTarget::~CommandTarget() {
+  std::erase_if(CommandTargets(), [this](const auto& entry) { return entry.second == this; });
+}
+
+void CommandTarget::ReceiveCommandsOf(HWND control) {
+  if (control) CommandTargets().emplace_back(control, this);
+}
 
 void SetApplicationErrorBox(ApplicationErrorBox box) noexcept { applicationErrorBox = box; }
 
