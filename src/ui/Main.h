@@ -49,9 +49,6 @@ class TfrmMain : public Window<TfrmMain>,
   // Handles one message of the message loop, with keyboard navigation between the controls.
   void Dispatch(MSG& message);
 
-  std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
-  std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
-
   // The procedure view.
   void ClearSelector() override;
   void AppendSelectorLine(const std::wstring& line) override;
@@ -86,10 +83,13 @@ class TfrmMain : public Window<TfrmMain>,
 
   // For tests and benchmarks, which act on the window as the user does and read back what it
   // shows: a control by its name ("sbCopy", "fneFajl", ...; null for an unknown name), the
-  // animation, and the status text (Wine cannot read back a simple status bar's text).
+  // animation, the status text (Wine cannot read back a simple status bar's text), and the
+  // window's two fields.
   HWND Control(std::wstring_view name) const;
   const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
   std::wstring StatusText() const { return statusText_; }
+  std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
+  std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
 
  private:
   friend class Window<TfrmMain>;
