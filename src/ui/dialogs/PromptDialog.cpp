@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/controls/ChildWindow.h"
 #include "ui/dialogs/DialogFace.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "win/Text.h"
 
 namespace kalvendo {
 
@@ -19,6 +21,8 @@ class PromptDialog final : public ModalDialog {
   PromptDialog(const std::wstring& caption, const std::wstring& promptLine,
                const std::wstring& defaultText)
       : caption_(caption), promptLine_(promptLine), entry_(defaultText) {}
+  // The entry may be a password.
+  ~PromptDialog() { Wipe(entry_); }
 
   std::wstring Ask(HWND owner, bool masked) {
     DialogTemplate prompt(kFrameStyle, caption_);
@@ -32,7 +36,8 @@ class PromptDialog final : public ModalDialog {
     prompt.AddControl(DialogTemplate::ControlClass::kButton, BS_PUSHBUTTON | WS_TABSTOP, 0,
                       IDCANCEL, L"Cancel");
     Run(owner, prompt);
-    return entry_;
+    std::wstring entry = std::move(entry_);
+    return entry;
   }
 
  private:
@@ -66,7 +71,10 @@ class PromptDialog final : public ModalDialog {
 
   void OnCommand(int id) override {
     if (id == IDOK) {
-      entry_ = WindowText(Control(kEntryId));
+      std::wstring typed = WindowText(Control(kEntryId));
+      entry_ = std::move(typed);
+      // Whatever the move leaves in `typed` goes too.
+      Wipe(typed);
       End(IDOK);
     } else if (id == IDCANCEL) {
       End(IDCANCEL);
