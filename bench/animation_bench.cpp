@@ -21,7 +21,6 @@ using namespace kalvendo;
 
 constexpr LONGLONG kCopySize = 2ll << 30;
 constexpr int kCopyRounds = 3;
-const std::wstring kWindowPath = L"Software\\Kalvendo Benchmarks\\Window";
 
 void DeleteKey(const std::wstring& path) {
   ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
@@ -69,8 +68,8 @@ int MeasureAnimation() {
     return 1;
   }
 
-  DeleteKey(kWindowPath);
-  const SettingsSection section(kWindowPath);
+  DeleteKey(kRegistryPath);
+  const SettingsSection section(kRegistryPath);
   section.StoreNumber(L"BrojProcedura", 1);
   section.StoreText(L"Procedura1", L"Velika");
   section.StoreText(L"IzFajl1", source);
@@ -80,7 +79,7 @@ int MeasureAnimation() {
 
   TimedDialogs dialogs;
   {
-    TfrmMain form(kWindowPath, kInitialPassword, dialogs);
+    TfrmMain form(kRegistryPath, kInitialPassword, dialogs);
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
     // The procedure is chosen, and Copy pressed below, as the operator does it.
@@ -104,7 +103,7 @@ int MeasureAnimation() {
       std::fflush(stdout);
     }
   }
-  DeleteKey(kWindowPath);
+  DeleteKey(kRegistryPath);
   ::DeleteFileW(source.c_str());
   ::DeleteFileW(destination.c_str());
   if (dialogs.failed) {
