@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace kalvendo::test {
 
 namespace {
 
 constexpr UINT kKilled = 9;
-constexpr auto kPatience = std::chrono::seconds(5);
 
 // Wine's kernel32 tells the Linux path of a Windows path; the text comes from the process heap.
 std::wstring LinuxPath(const std::wstring& path) {
@@ -41,10 +40,6 @@ void RunToEnd(std::wstring commandLine) {
   const UniqueHandle process(started.hProcess);
   const UniqueHandle thread(started.hThread);
   ::WaitForSingleObject(process.get(), INFINITE);
-}
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::wstring HelperProgram() {
@@ -176,15 +171,6 @@ DWORD CopyProcess::Wait() {
   DWORD code = 0;
   ::GetExitCodeProcess(process_.get(), &code);
   return code;
-}
-
-bool Eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "copy/Leftovers.h"
+#include "support/Waiting.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
@@ -83,9 +83,6 @@ std::optional<ULONGLONG> SizeOf(const std::wstring& path);
 
 // Writes a file of `mebibytes` MiB of varied bytes.
 void WriteLargeFile(const std::wstring& path, int mebibytes);
-
-// Waits a few seconds at most until `done` holds; false when it never did.
-bool Eventually(const std::function<bool()>& done);
 
 // `text` in double quotes, as one argument of a command line.
 std::wstring Quoted(const std::wstring& text);

@@ -179,7 +179,7 @@ TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_EQ(copyUsableAtTheBox, std::vector<bool>{false});
   EXPECT_EQ(ReadBytes(folder / L"prva.gdb"), "baza");
-  EXPECT_EQ(::GetFileAttributesW((folder / L"druga.gdb").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(Exists(folder / L"druga.gdb"));
   // The selection change was handled: the second procedure is shown, and Copy is usable for it.
   EXPECT_EQ(form_->SelectedPosition(), 2);
   EXPECT_EQ(form_->DestinationPath(), folder / L"druga.gdb");
