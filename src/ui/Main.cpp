@@ -295,8 +295,7 @@ void TfrmMain::StopAnimation() { anmKopiranje_.Stop(); }
 
 void TfrmMain::SetStatusText(const std::wstring& text) {
   statusText_ = text;
-  ::SendMessageW(sbMain_, SB_SETTEXTW, SB_SIMPLEID,
-                 reinterpret_cast<LPARAM>(statusText_.c_str()));
+  ::SendMessageW(sbMain_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(statusText_.c_str()));
 }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }

@@ -72,10 +72,9 @@ class TfrmMain::ControlFactory {
   explicit ControlFactory(TfrmMain& form) : form_(form) {}
 
   static void Label(ControlFactory& factory, const ControlRow& row) {
-    const HWND label =
-        CreateChildWindow(factory.form_.window_, WC_STATICW, row.text,
-                          SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row), row.id,
-                          factory.form_.font_.get());
+    const HWND label = CreateChildWindow(factory.form_.window_, WC_STATICW, row.text,
+                                         SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row),
+                                         row.id, factory.form_.font_.get());
     WidenToFitText(label, TextWidth(label));
   }
 

@@ -40,8 +40,7 @@ void FilenameEdit::Create(HWND parent, int id, const RECT& bounds, HFONT font, b
   const int side = client.bottom;
   POINT corner{client.right - side, 0};
   ::MapWindowPoints(edit_, parent, &corner, 1);
-  button_ = CreateChildWindow(parent, WC_BUTTONW, L"...",
-                              WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
+  button_ = CreateChildWindow(parent, WC_BUTTONW, L"...", WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
                               {corner.x, corner.y, corner.x + side, corner.y + side}, 0, font);
   // The text never runs under the button.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));

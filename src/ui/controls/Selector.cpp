@@ -9,10 +9,10 @@ namespace kalvendo {
 void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
                       bool enabled) {
   // The height given to a drop-down list is that of the list when open.
-  combo_ = CreateChildWindow(
-      parent, WC_COMBOBOXW, nullptr,
-      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | (enabled ? 0 : WS_DISABLED),
-      {bounds.left, bounds.top, bounds.right, bounds.top + listHeight}, id, font);
+  combo_ =
+      CreateChildWindow(parent, WC_COMBOBOXW, nullptr,
+                        WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | (enabled ? 0 : WS_DISABLED),
+                        {bounds.left, bounds.top, bounds.right, bounds.top + listHeight}, id, font);
   FitHeight(bounds.bottom - bounds.top);
   COMBOBOXINFO parts{};
   parts.cbSize = sizeof(parts);

@@ -47,8 +47,8 @@ class Keeper : public Window<Keeper> {
 class OwnButton : private CommandTarget {
  public:
   explicit OwnButton(HWND parent)
-      : button_(::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 10, 10,
-                                  parent, nullptr, ::GetModuleHandleW(nullptr), nullptr)) {
+      : button_(::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 10, 10, parent,
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr)) {
     ReceiveCommandsOf(button_);
   }
   HWND Handle() const { return button_; }
@@ -166,8 +166,9 @@ TEST(WindowTest, AnErrorNoWindowTakesGoesToTheApplicationsErrorBox) {
   ::SendMessageW(child.Handle(), kPing, 0, 0);
   SetApplicationErrorBox(nullptr);
   ::DestroyWindow(plain);
-  EXPECT_EQ(shownInTheBox, (std::vector<std::pair<HWND, std::wstring>>{
-                               {plain, L"Failed to get data for 'lozinka'"}}));
+  EXPECT_EQ(
+      shownInTheBox,
+      (std::vector<std::pair<HWND, std::wstring>>{{plain, L"Failed to get data for 'lozinka'"}}));
 }
 
 TEST(WindowTest, TheObjectIsForgottenWhenItsWindowGoes) {
