@@ -108,8 +108,8 @@ int Report(int procedures, int rounds) {
   std::printf("  LoadProcedureList into a plain list:       %.3f s\n", list);
   std::printf("  LoadProcedureList into the window's list:  %.3f s\n", window);
   std::printf("  the bare reads (count and every name):     %.3f s\n", reads);
-  std::printf("  ratio plain list / reads: %.3f, window / reads: %.3f\n", list / reads,
-              window / reads);
+  std::printf("  ratio plain list / reads: %.2f, window / reads: %.2f (goal: at most 1.1)\n",
+              list / reads, window / reads);
   return 0;
 }
 
