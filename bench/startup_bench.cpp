@@ -161,5 +161,10 @@ int main() {
       "  above the floor %.3f s against the bare reads of the list %.3f s, ratio %.2f (goal: at "
       "most 1.1)\n",
       fullProgram - fullFloor, reads, (fullProgram - fullFloor) / reads);
+  // What the program does above the floor with an empty store is not the list's: without it,
+  // what the list alone adds to the start.
+  const double list = (fullProgram - fullFloor) - (emptyProgram - emptyFloor);
+  std::printf("  of that the list alone %.3f s (less the empty store's %.3f s), ratio %.2f\n", list,
+              emptyProgram - emptyFloor, list / reads);
   return 0;
 }

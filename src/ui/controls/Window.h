@@ -26,9 +26,9 @@ void SetApplicationErrorBox(ApplicationErrorBox box) noexcept;
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept;
 
 // An object that handles the notifications its controls send their parent in WM_COMMAND (a click,
-// a list's close-up): the parent's window base hands each one to the object of the control that
-// sent it, so that no parent needs a switch over its controls. Only the user-interface thread
-// makes, notifies and destroys these objects.
+// a list's close-up): the parent, a window of the program (Window<> below), hands each one to the
+// object of the control that sent it, so that no parent needs a switch over its controls. Only
+// the user-interface thread makes, notifies and destroys these objects.
 class CommandTarget {
  public:
   CommandTarget(const CommandTarget&) = delete;
@@ -39,7 +39,7 @@ class CommandTarget {
 
  protected:
   CommandTarget() = default;
-  // From now on stops receiving notifications.
+  // Stops receiving notifications.
   ~CommandTarget();
 
   // From now on the notifications of `control`, a window this object made, come to OnCommand.
