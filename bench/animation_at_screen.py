@@ -167,7 +167,8 @@ def main():
         results[kind].append((rate, gap, span, drawn, float(done[3])))
         print(f"copy over {'a new' if kind == 'new' else 'an existing'} file: {span:.2f} s, "
               f"{rate:.1f} frames per second at the screen, longest gap {gap:.1f} ms, "
-              f"{missed} frames never shown whole, {unframed} changes that showed no frame "
+              f"{missed} frames never shown whole, {unframed} changes that showed no frame (a "
+              f"frame reaching the screen in parts, the animation hidden at the end) "
               f"(the program drew {drawn:.1f} frames per second, longest gap {done[3]} ms)",
               flush=True)
     if bench.wait() != 0 or not results["new"]:
