@@ -3,37 +3,31 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <string>
-#include <vector>
 
 namespace kalvendo::bench {
 
-// One stored text read the plain way, with nothing of the program's own: the store opened as
-// every read opens it (the registry path with full access, created when missing, then the
-// section read-only), the value's size asked for, the value read, both keys closed. Empty when
-// anything is missing.
+// One stored text read with the registry accesses a read needs and nothing of the program's own:
+// the section opened by its full name, the value read with one query into a buffer as large as
+// the program's first one (a procedure's name fits), the section closed. Empty when anything is
+// missing.
 inline std::wstring BareRead(const std::wstring& registryPath, const std::wstring& name) {
-  std::wstring text;
-  HKEY path = nullptr;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, registryPath.c_str(), 0, nullptr,
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &path,
-                        nullptr) != ERROR_SUCCESS) {
-    return text;
-  }
+  const std::wstring sectionPath = registryPath + L"\\MainForm";
   HKEY section = nullptr;
-  if (::RegOpenKeyExW(path, L"MainForm", 0, KEY_READ, &section) == ERROR_SUCCESS) {
-    DWORD size = 0;
-    if (::RegQueryValueExW(section, name.c_str(), nullptr, nullptr, nullptr, &size) ==
-        ERROR_SUCCESS) {
-      std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
-      if (::RegQueryValueExW(section, name.c_str(), nullptr, nullptr,
-                             reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-        text = data.data();
-      }
-    }
-    ::RegCloseKey(section);
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, sectionPath.c_str(), 0, KEY_READ, &section) !=
+      ERROR_SUCCESS) {
+    return {};
   }
-  ::RegCloseKey(path);
+  std::wstring text(300, L'\0');
+  auto size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  if (::RegQueryValueExW(section, name.c_str(), nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(text.data()), &size) == ERROR_SUCCESS) {
+    text.resize(std::wcslen(text.c_str()));
+  } else {
+    text.clear();
+  }
+  ::RegCloseKey(section);
   return text;
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Measures the copy animation where the operator sees it: on the X display.
 
-Runs animation_bench.exe under Wine, which copies 2 GiB files through the real window and says
-where the animation lies on the screen before each copy. Meanwhile this program reads that
-rectangle back from the X server itself (XGetImage on the root window, not through Wine) about
-every millisecond and notes when its pixels change. A change is a new frame the operator can see.
+Runs animation_bench.exe under Wine, which first prints the 24 frames as the animation draws
+them, then copies 2 GiB files through the real window and says where the animation lies on the
+screen before each copy. Meanwhile this program reads that rectangle back from the X server itself
+(XGetImage on the root window, not through Wine) about every millisecond. A frame counts when the
+rectangle comes to show it whole: a frame that reaches the screen in two parts counts once, and a
+rectangle that shows no frame (a frame in the making, the field behind the hidden animation)
+counts not at all.
 
 Usage: animation_at_screen.py <wine runner> <animation_bench.exe>
 """
@@ -67,36 +70,73 @@ class Screen:
         return pixels
 
 
+def planar(pixels, bytes_per_pixel):
+    """The blue, green and red planes of top-down rows, without the byte of padding the X server
+    gives each pixel."""
+    return b"".join(pixels[channel::bytes_per_pixel] for channel in range(3))
+
+
+class Frames:
+    """The animation's frames, each known by its pixels inside a rectangle of a given size."""
+
+    def __init__(self):
+        self.rows = {}  # frame number -> (side, rows of 3-byte pixels)
+
+    def add(self, words):
+        number, side, hexadecimal = int(words[1]), int(words[2]), words[3]
+        data = bytes.fromhex(hexadecimal)
+        self.rows[number] = (side, [data[row * side * 3:(row + 1) * side * 3]
+                                    for row in range(side)])
+
+    def keys(self, width, height):
+        """Frame number by the planar pixels the rectangle shows when it shows that frame."""
+        keys = {}
+        for number, (side, rows) in self.rows.items():
+            cut = b"".join(row[:width * 3] for row in rows[:height])
+            keys[b"".join(cut[channel::3] for channel in range(3))] = number
+        return keys
+
+
 def read_lines(stream, lines):
     for line in stream:
         lines.put(line.decode(errors="replace").split())
     lines.put(None)
 
 
-def watch(screen, rect, lines):
-    """Reads the rectangle until the copy reports it is done; returns the change times and the
-    program's own report."""
-    changes = []
+def watch(screen, rect, frames, lines):
+    """Reads the rectangle until the copy reports it is done; returns the times at which a frame
+    came to be shown whole with its number, how many changes showed none, and the program's own
+    report."""
+    keys = frames.keys(rect[2], rect[3])
+    shown = []
+    unframed = 0
     previous = screen.read(*rect)
     while True:
         try:
             words = lines.get_nowait()
-            return changes, words
+            return shown, unframed, words
         except queue.Empty:
             pass
         pixels = screen.read(*rect)
         now = time.monotonic()
         if pixels != previous:
-            changes.append(now)
             previous = pixels
+            number = keys.get(planar(pixels, len(pixels) // (rect[2] * rect[3])))
+            if number is None:
+                unframed += 1
+            elif not shown or shown[-1][1] != number:
+                shown.append((now, number))
         time.sleep(0.001)
 
 
-def figures(changes):
-    # From the animation's appearance to its disappearance: both are changes of the rectangle.
-    span = changes[-1] - changes[0]
-    gaps = [later - earlier for earlier, later in zip(changes, changes[1:])]
-    return (len(changes) - 1) / span, max(gaps) * 1000.0, span
+def figures(shown):
+    # From the first frame shown to the last.
+    times = [moment for moment, _ in shown]
+    span = times[-1] - times[0]
+    gaps = [later - earlier for earlier, later in zip(times, times[1:])]
+    # Frames the animation stepped past without the screen showing them whole.
+    missed = sum((later - earlier) % 24 - 1 for (_, earlier), (_, later) in zip(shown, shown[1:]))
+    return (len(shown) - 1) / span, max(gaps) * 1000.0, span, missed
 
 
 def main():
@@ -107,22 +147,28 @@ def main():
     threading.Thread(target=read_lines, args=(bench.stdout, lines), daemon=True).start()
 
     results = {"new": [], "existing": []}
+    frames = Frames()
     while True:
         words = lines.get()
         if words is None:
             break
+        if words and words[0] == "frame":
+            frames.add(words)
+            continue
         if not words or words[0] != "copy":
             continue
         kind = words[1]
         rect = tuple(int(word) for word in words[2:6])
-        changes, done = watch(screen, rect, lines)
-        if done is None or done[0] != "done" or len(changes) < 3:
-            sys.exit(f"the copy into a {kind} file reported {done} after {len(changes)} changes")
-        rate, gap, span = figures(changes)
+        shown, unframed, done = watch(screen, rect, frames, lines)
+        if done is None or done[0] != "done" or len(shown) < 3:
+            sys.exit(f"the copy into a {kind} file reported {done} after {len(shown)} frames")
+        rate, gap, span, missed = figures(shown)
         drawn = int(done[2]) / float(done[1])
         results[kind].append((rate, gap, span, drawn, float(done[3])))
         print(f"copy over {'a new' if kind == 'new' else 'an existing'} file: {span:.2f} s, "
-              f"{rate:.1f} changes per second at the screen, longest gap {gap:.1f} ms "
+              f"{rate:.1f} frames per second at the screen, longest gap {gap:.1f} ms, "
+              f"{missed} frames never shown whole, {unframed} changes that showed no frame (a "
+              f"frame reaching the screen in parts, the animation hidden at the end) "
               f"(the program drew {drawn:.1f} frames per second, longest gap {done[3]} ms)",
               flush=True)
     if bench.wait() != 0 or not results["new"]:
@@ -134,7 +180,7 @@ def main():
         rounds = results[kind]
         rate = statistics.median(r[0] for r in rounds)
         gap = max(r[1] for r in rounds)
-        print(f"2 GiB copy {label}: {rate:.1f} changes per second at the screen (median of "
+        print(f"2 GiB copy {label}: {rate:.1f} frames per second at the screen (median of "
               f"{len(rounds)}), ratio {rate / (1000.0 / FRAME_INTERVAL_MS):.2f} to one frame every "
               f"16 ms; longest gap {gap:.1f} ms")
 

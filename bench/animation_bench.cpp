@@ -1,10 +1,12 @@
 // Drives 2 GiB copies through the real window, into a new file and over an existing one, and
-// tells bench/animation_at_screen.py where to watch the animation on the screen meanwhile.
+// tells bench/animation_at_screen.py which frames the animation shows and where to watch it on
+// the screen meanwhile.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +14,10 @@
 #include "NoDialogs.h"
 #include "Settings.h"
 #include "Timing.h"
+#include "pictures/Pictures.h"
 #include "ui/Main.h"
+#include "ui/controls/Bitmaps.h"
+#include "ui/controls/Layout.h"
 #include "win/Handles.h"
 
 namespace {
@@ -21,7 +26,6 @@ using namespace kalvendo;
 
 constexpr LONGLONG kCopySize = 2ll << 30;
 constexpr int kCopyRounds = 3;
-const std::wstring kWindowPath = L"Software\\Kalvendo Benchmarks\\Window";
 
 void DeleteKey(const std::wstring& path) {
   ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
@@ -55,8 +59,43 @@ bool MakeFile(const std::wstring& path, LONGLONG size) {
   return true;
 }
 
+// Prints every frame of the animation as the control draws it (the frame on the face colour, in a
+// bitmap like the screen's), one line each: "frame", its number, its side, and its pixels row by
+// row, each as six hexadecimal digits of blue, green and red. The screen reader counts a change
+// only when the animation's rectangle shows one of these.
+void PrintFrames() {
+  const int side = ::MulDiv(32, ScreenDpi(), 96);
+  const WindowDc screen(nullptr);
+  const UniqueDc dc(::CreateCompatibleDC(screen.Get()));
+  const UniqueBitmap canvas(::CreateCompatibleBitmap(screen.Get(), side, side));
+  const UniqueBitmap strip = MakeBitmap(RenderHorseStrip(side));
+  const RECT frameRect{0, 0, side, side};
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = side;
+  format.bmiHeader.biHeight = -side;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+  for (int frame = 0; frame < kHorseFrames; ++frame) {
+    {
+      const SelectedObject selected(dc.get(), canvas.get());
+      ::FillRect(dc.get(), &frameRect, ::GetSysColorBrush(COLOR_BTNFACE));
+      BlendBitmap(dc.get(), strip.get(), frame * side, side, side, 0, 0);
+    }
+    ::GetDIBits(dc.get(), canvas.get(), 0, side, pixels.data(), &format, DIB_RGB_COLORS);
+    std::printf("frame %d %d ", frame, side);
+    for (const std::uint32_t pixel : pixels) {
+      std::printf("%02x%02x%02x", pixel & 0xff, (pixel >> 8) & 0xff, (pixel >> 16) & 0xff);
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
 // Copies through the real window, in turn into a new file and over the copy the previous round
-// left. Before each copy it prints where the animation is on the screen, after it how long the
+// left. Before each copy it prints where the animation shows on the screen, after it how long the
 // copy took and how many frames the animation's thread drew, for the program that reads the
 // screen meanwhile (bench/animation_at_screen.py).
 int MeasureAnimation() {
@@ -69,8 +108,8 @@ int MeasureAnimation() {
     return 1;
   }
 
-  DeleteKey(kWindowPath);
-  const SettingsSection section(kWindowPath);
+  DeleteKey(kRegistryPath);
+  const SettingsSection section(kRegistryPath);
   section.StoreNumber(L"BrojProcedura", 1);
   section.StoreText(L"Procedura1", L"Velika");
   section.StoreText(L"IzFajl1", source);
@@ -80,28 +119,35 @@ int MeasureAnimation() {
 
   TimedDialogs dialogs;
   {
-    TfrmMain form(kWindowPath, kInitialPassword, dialogs);
+    TfrmMain form(kRegistryPath, kInitialPassword, dialogs);
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
-    form.SelectPosition(1);
-    form.cobProceduraCloseUp();
+    // The procedure is chosen, and Copy pressed below, as the operator does it.
+    const HWND selector = form.Control(L"cobProcedura");
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
+    ::SendMessageW(selector, CB_SETCURSEL, 1, 0);
+    ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
     for (int round = 0; round < 2 * kCopyRounds && !dialogs.failed; ++round) {
       const bool fresh = round % 2 == 0;
       if (fresh) ::DeleteFileW(destination.c_str());
       RECT box;
       ::GetWindowRect(form.Control(L"anmKopiranje"), &box);
+      // The destination field, above the animation in the z-order, covers its bottom rows.
+      RECT field;
+      ::GetWindowRect(form.Control(L"fneKopiratiU"), &field);
+      if (field.top < box.bottom) box.bottom = field.top;
       std::printf("copy %s %ld %ld %ld %ld\n", fresh ? "new" : "existing", box.left, box.top,
                   box.right - box.left, box.bottom - box.top);
       std::fflush(stdout);
       const double started = TimedDialogs::Now();
-      form.sbCopyClick();
+      ::SendMessageW(form.Control(L"sbCopy"), BM_CLICK, 0, 0);
       std::printf("done %.3f %llu %.1f\n", dialogs.finished - started,
                   static_cast<unsigned long long>(form.Animation().FramesDrawn()),
                   form.Animation().LongestGapMilliseconds());
       std::fflush(stdout);
     }
   }
-  DeleteKey(kWindowPath);
+  DeleteKey(kRegistryPath);
   ::DeleteFileW(source.c_str());
   ::DeleteFileW(destination.c_str());
   if (dialogs.failed) {
@@ -117,5 +163,6 @@ int main() {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&classes);
+  PrintFrames();
   return MeasureAnimation();
 }

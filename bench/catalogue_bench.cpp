@@ -75,12 +75,13 @@ bool Measure(int procedures, int rounds, Figures& figures) {
   TfrmMain form(kPath, L"kalvendo", dialogs);
   if (!form.Create(::GetModuleHandleW(nullptr))) return false;
   form.Show(SW_SHOWNORMAL);
+  ProcedureCatalogue windowCatalogue(section, form, dialogs);
   const HWND selector = form.Control(L"cobProcedura");
 
   for (int round = 0; round < rounds; ++round) {
     figures.list.push_back(bench::TimeOnce([&] { catalogue.LoadProcedureList(); }));
     figures.window.push_back(bench::TimeOnce([&] {
-      form.FormShow();
+      windowCatalogue.LoadProcedureList();
       ::UpdateWindow(form.Handle());
     }));
     int named = 0;
@@ -107,8 +108,8 @@ int Report(int procedures, int rounds) {
   std::printf("  LoadProcedureList into a plain list:       %.3f s\n", list);
   std::printf("  LoadProcedureList into the window's list:  %.3f s\n", window);
   std::printf("  the bare reads (count and every name):     %.3f s\n", reads);
-  std::printf("  ratio plain list / reads: %.3f, window / reads: %.3f\n", list / reads,
-              window / reads);
+  std::printf("  ratio plain list / reads: %.2f, window / reads: %.2f (goal: at most 1.1)\n",
+              list / reads, window / reads);
   return 0;
 }
 

@@ -15,7 +15,7 @@
 #include "BareReads.h"
 #include "Settings.h"
 #include "Timing.h"
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "win/Handles.h"
 
 namespace {
@@ -150,15 +150,21 @@ int main() {
               kRounds);
   const double emptyProgram = bench::Median(empty->program);
   const double emptyFloor = bench::Median(empty->floor);
-  std::printf("  empty store:      program %.3f s, floor %.3f s, ratio %.2f\n", emptyProgram,
-              emptyFloor, emptyProgram / emptyFloor);
+  std::printf("  empty store:      program %.3f s, floor %.3f s, ratio %.2f (goal: at most 1.1)\n",
+              emptyProgram, emptyFloor, emptyProgram / emptyFloor);
   const double fullProgram = bench::Median(full->program);
   const double fullFloor = bench::Median(full->floor);
   const double reads = bench::Median(full->reads);
   std::printf("  %d procedures: program %.3f s, floor %.3f s, ratio %.2f\n", kProcedures,
               fullProgram, fullFloor, fullProgram / fullFloor);
   std::printf(
-      "  above the floor %.3f s against 1.1 x the bare reads %.3f s = %.3f s (ratio %.2f)\n",
-      fullProgram - fullFloor, reads, 1.1 * reads, (fullProgram - fullFloor) / reads);
+      "  above the floor %.3f s against the bare reads of the list %.3f s, ratio %.2f (goal: at "
+      "most 1.1)\n",
+      fullProgram - fullFloor, reads, (fullProgram - fullFloor) / reads);
+  // What the program does above the floor with an empty store is not the list's: without it,
+  // what the list alone adds to the start.
+  const double list = (fullProgram - fullFloor) - (emptyProgram - emptyFloor);
+  std::printf("  of that the list alone %.3f s (less the empty store's %.3f s), ratio %.2f\n", list,
+              emptyProgram - emptyFloor, list / reads);
   return 0;
 }

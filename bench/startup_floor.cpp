@@ -1,6 +1,7 @@
 // The floor the program's start is measured against: a plain program that makes the same window,
-// with the same kinds and number of controls at the same places in common controls 6, shows it
-// and waits for input. It reads no settings and draws no pictures of its own.
+// with the same kinds and number of controls at the same places in common controls 6 (the
+// system's animation control, hidden, standing for the copy animation), shows it and waits for
+// input. It reads no settings and draws no pictures of its own.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -87,7 +88,7 @@ LRESULT CALLBACK FloorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                     ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+                                     ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_ANIMATE_CLASS};
   ::InitCommonControlsEx(&classes);
 
   WNDCLASSEXW windowClass{};
@@ -114,6 +115,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
       0, WC_COMBOBOXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
       72, 15, 441, 328, window, nullptr, instance, nullptr);
   SetFont(selector, selectorFont.get());
+  // The animation, hidden until a copy runs.
+  ::CreateWindowExW(0, ANIMATE_CLASSW, nullptr, WS_CHILD, 331, 91, 32, 31, window, nullptr,
+                    instance, nullptr);
 
   HWND controls[std::size(kControls)];
   for (std::size_t i = 0; i < std::size(kControls); ++i) {

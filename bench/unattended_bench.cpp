@@ -17,7 +17,7 @@
 
 #include "Settings.h"
 #include "Timing.h"
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "win/Handles.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "Settings.h"
 #include "ui/Main.h"
+#include "ui/controls/Window.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "unattended/CommandLine.h"
 #include "unattended/Unattended.h"
@@ -24,6 +25,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // hiding the animation that shows the copy is still going.
   ::DisableProcessWindowsGhosting();
 
+  // An error that escapes a window other than the main one shows in the same box as its own.
+  kalvendo::SetApplicationErrorBox(&kalvendo::ShowApplicationError);
   kalvendo::WindowDialogs dialogs;
   kalvendo::TfrmMain frmMain(kalvendo::kRegistryPath, kalvendo::kInitialPassword, dialogs);
   if (!frmMain.Create(instance)) return 1;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string_view>
 
-#include "catalogue/WholeNumber.h"
+#include "settings/WholeNumber.h"
 #include "win/Text.h"
 
 namespace kalvendo {

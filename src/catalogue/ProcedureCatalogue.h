@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "catalogue/SettingsSection.h"
-#include "shared/CopyProcedure.h"
+#include "catalogue/CopyProcedure.h"
+#include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/ProcedureView.h"
 
@@ -21,11 +21,6 @@ class ProcedureCatalogue {
   // How many procedures exist, as loaded from "BrojProcedura" and grown by AddProcedure.
   std::int16_t ProcedureCount() const noexcept { return procedureCount_; }
 
-  // Reads the two paths and two options of procedure `index` (not its name).
-  CopyProcedure ReadProcedure(std::int16_t index) const;
-  // Writes the five values of the procedure, name first, one store access each.
-  void WriteProcedure(const CopyProcedure& procedure) const;
-
   // Fills the selector: the placeholder, then every procedure's name; selects the placeholder.
   void LoadProcedureList();
   // Shows the stored values of the selected position in the path fields and option boxes.
@@ -39,6 +34,11 @@ class ProcedureCatalogue {
   void RenameProcedure();
 
  private:
+  // Reads the two paths and two options of procedure `index` (not its name).
+  CopyProcedure ReadProcedure(std::int16_t index) const;
+  // Writes the five values of the procedure, name first, one store access each.
+  void WriteProcedure(const CopyProcedure& procedure) const;
+
   const SettingsSection& section_;
   ProcedureView& view_;
   Dialogs& dialogs_;

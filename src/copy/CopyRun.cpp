@@ -37,7 +37,7 @@ std::optional<CopyOutcome> CheckAndPrepare(const std::wstring& source,
     dialogs.ShowError(kDestinationExists);
     return CopyOutcome::kDestinationExists;
   }
-  const std::wstring folder = DestinationFolder(destination);
+  const std::wstring folder = FolderPart(destination);
   if (!FolderExists(folder)) {
     if (!createFolder) {
       dialogs.ShowError(kFolderMissing);

@@ -25,7 +25,7 @@ void CreateFolderChain(const std::wstring& folder) {
   for (;;) {
     if (current.empty()) throw Error(L"Cannot create the folder " + folder);
     const std::wstring bare = WithoutTrailingSeparator(current);
-    const std::wstring parent = DestinationFolder(bare);
+    const std::wstring parent = FolderPart(bare);
     if (bare.size() < 3 || FolderExists(bare) || parent == bare) break;
     missing.push_back(bare);
     current = parent;

@@ -10,7 +10,6 @@ namespace kalvendo {
 namespace {
 
 constexpr wchar_t kPasswordValue[] = L"lozinka";
-constexpr wchar_t kEditCaption[] = L"Kalvendo [edit & copy mode]";
 
 constexpr wchar_t kUnlockCaption[] = L"Unesite lozinku";
 constexpr wchar_t kUnlockLine[] = L"Lozinka:";
@@ -25,9 +24,29 @@ constexpr wchar_t kRemembered[] = L"Nova lozinka je zapamcena!";
 
 constexpr wchar_t kEditNotAllowed[] = L"Izmena procedura nije dozvoljena. Unesite lozinku!";
 
+// A copy of a password, wiped when it goes.
+class Secret {
+ public:
+  // The given text's own buffer is wiped too once its characters are taken over.
+  explicit Secret(std::wstring text) : text_(std::move(text)) { Wipe(text); }
+  ~Secret() { Wipe(text_); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+
+  const std::wstring& Text() const noexcept { return text_; }
+
+ private:
+  std::wstring text_;
+};
+
 // Every prompt of the lock hides what is typed and starts empty, so Cancel gives "".
-std::wstring PromptPassword(Dialogs& dialogs, const wchar_t* caption, const wchar_t* line) {
-  return dialogs.Prompt(caption, line, L"", true);
+Secret PromptPassword(Dialogs& dialogs, const wchar_t* caption, const wchar_t* line) {
+  return Secret(dialogs.Prompt(caption, line, L"", true));
+}
+
+// The entry of a password prompt, lowercased.
+Secret PromptLowercased(Dialogs& dialogs, const wchar_t* caption, const wchar_t* line) {
+  return Secret(LowerAscii(PromptPassword(dialogs, caption, line).Text()));
 }
 
 // Shows the wait cursor for as long as it lives.
@@ -52,43 +71,43 @@ EditLock::EditLock(const SettingsSection& section, LockView& view, Dialogs& dial
       initialPassword_(std::move(initialPassword)) {}
 
 bool EditLock::CheckPassword(const std::wstring& entry) const {
-  const std::wstring password = LowerAscii(TrimControls(entry));
+  const Secret password(LowerAscii(TrimControls(entry)));
   const std::wstring stored = section_.LoadText(kPasswordValue, L"");
-  if (stored.empty()) return password == initialPassword_;
+  if (stored.empty()) return password.Text() == initialPassword_;
   const WaitCursor wait(view_);
-  return VerifyPassword(password, stored);
+  return VerifyPassword(password.Text(), stored);
 }
 
 bool EditLock::Unlock() {
   view_.DisableUnlock();
-  const std::wstring entry = PromptPassword(dialogs_, kUnlockCaption, kUnlockLine);
-  if (TrimControls(entry).empty()) return false;
-  if (!CheckPassword(entry)) {
+  const Secret entry = PromptPassword(dialogs_, kUnlockCaption, kUnlockLine);
+  if (TrimControls(entry.Text()).empty()) return false;
+  if (!CheckPassword(entry.Text())) {
     dialogs_.ShowError(kWrongPassword);
     return true;
   }
   editAllowed_ = 1;
-  view_.SetCaption(kEditCaption);
+  view_.SetCaption(kEditModeCaption);
   if (dialogs_.Confirm(kChangeQuestion)) ChangePassword();
   return true;
 }
 
 void EditLock::ChangePassword() {
-  const std::wstring first = LowerAscii(PromptPassword(dialogs_, kChangeCaption, kNewLine));
-  if (TrimControls(first).empty()) {
+  const Secret first = PromptLowercased(dialogs_, kChangeCaption, kNewLine);
+  if (TrimControls(first.Text()).empty()) {
     dialogs_.ShowError(kNotConfirmed);
     return;
   }
   // A blank repetition differs from the non-blank first entry, so one comparison refuses both.
-  const std::wstring repeated = LowerAscii(PromptPassword(dialogs_, kChangeCaption, kRepeatLine));
-  if (repeated != first) {
+  const Secret repeated = PromptLowercased(dialogs_, kChangeCaption, kRepeatLine);
+  if (repeated.Text() != first.Text()) {
     dialogs_.ShowError(kNotConfirmed);
     return;
   }
   std::wstring verifier;
   {
     const WaitCursor wait(view_);
-    verifier = MakePasswordVerifier(TrimControls(first));
+    verifier = MakePasswordVerifier(TrimControls(first.Text()));
   }
   section_.StoreText(kPasswordValue, verifier);
   dialogs_.ShowInformation(kRemembered);

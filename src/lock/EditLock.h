@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/LockView.h"
 
 namespace kalvendo {
+
+// The window's caption in each mode: it is made in copy mode, and an unlock changes it.
+inline constexpr wchar_t kCopyModeCaption[] = L"Kalvendo [copy mode]";
+inline constexpr wchar_t kEditModeCaption[] = L"Kalvendo [edit & copy mode]";
 
 // The window's two modes: copy mode (EditAllowed 0), in which anyone may copy, and edit & copy
 // mode (EditAllowed 1), reached for the rest of the run by entering the password once.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "catalogue/WholeNumber.h"
-#include "win/Handles.h"
+#include "settings/WholeNumber.h"
+#include "ui/controls/Layout.h"
 
 namespace kalvendo {
 
@@ -18,11 +18,6 @@ constexpr wchar_t kPixelsPerInch[] = L"PixelsPerInch";
 constexpr wchar_t kMinMaxPos[] = L"MinMaxPos";
 constexpr wchar_t kNormPos[] = L"NormPos";
 constexpr wchar_t kVisible[] = L"Visible";
-
-int ScreenPixelsPerInch() {
-  const WindowDc screen(nullptr);
-  return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
-}
 
 // The name of a position text kept for the current screen size: "NormPos(1920x1080)".
 std::wstring ScreenName(const wchar_t* name) {
@@ -117,7 +112,7 @@ std::optional<int> FormPlacement::Restore() {
 
   const std::wstring minMax = LoadPositionText(reader, kMinMaxPos);
   const std::wstring normal = LoadPositionText(reader, kNormPos);
-  const int pixelsPerInch = ScreenPixelsPerInch();
+  const int pixelsPerInch = ScreenDpi();
   if ((!minMax.empty() || !normal.empty()) &&
       reader.LoadNumber(kPixelsPerInch, pixelsPerInch) == pixelsPerInch) {
     WINDOWPLACEMENT placement{};
@@ -165,7 +160,7 @@ void FormPlacement::Save(bool destroying) {
   writer.StoreNumber(kFormVersion, 0);
   writer.StoreNumber(kFlags, static_cast<int>(placement.flags));
   writer.StoreNumber(kShowCmd, showCmd);
-  writer.StoreNumber(kPixelsPerInch, ScreenPixelsPerInch());
+  writer.StoreNumber(kPixelsPerInch, ScreenDpi());
   StorePositionText(writer, kMinMaxPos,
                     {placement.ptMinPosition.x, placement.ptMinPosition.y,
                      placement.ptMaxPosition.x, placement.ptMaxPosition.y});

@@ -7,15 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 
 namespace kalvendo {
 
-// Four numbers of a stored position text, separated by commas or blanks. A missing or malformed
-// number takes the default at its place.
+// The two forms of a stored position text, declared here for their tests. Reading: four numbers
+// separated by commas or blanks; a missing or malformed number takes the default at its place.
 std::array<int, 4> ParsePositions(std::wstring_view text, const std::array<int, 4>& defaults);
-
-// "%d,%d,%d,%d".
+// Writing: "%d,%d,%d,%d".
 std::wstring PositionsText(const std::array<int, 4>& numbers);
 
 // Keeps the window's position and shown state in the settings section, under the values

@@ -10,14 +10,15 @@
 #include <string_view>
 
 #include "catalogue/ProcedureCatalogue.h"
-#include "catalogue/SettingsSection.h"
 #include "lock/EditLock.h"
+#include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/LockView.h"
 #include "shared/ProcedureView.h"
 #include "shared/RunIndicators.h"
 #include "ui/FormPlacement.h"
 #include "ui/controls/AnimatedImage.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/controls/FilenameEdit.h"
 #include "ui/controls/FlatButton.h"
 #include "ui/controls/Selector.h"
@@ -27,8 +28,9 @@
 namespace kalvendo {
 
 // The program's one window, frmMain. Its methods named after a control and an event are the
-// event handlers. An error that escapes a handler ends it there and is shown by the default error
-// handling, the application's error box (Window's boundary catches it).
+// event handlers; each control raises its own (the control table in MainControls.cpp says which).
+// An error that escapes a handler ends it there and is shown by the default error handling, the
+// application's error box (Window's boundary catches it).
 class TfrmMain : public Window<TfrmMain>,
                  public ProcedureView,
                  public RunIndicators,
@@ -46,28 +48,6 @@ class TfrmMain : public Window<TfrmMain>,
 
   // Handles one message of the message loop, with keyboard navigation between the controls.
   void Dispatch(MSG& message);
-
-  // A control by its name ("sbCopy", "fneFajl", ...); null for an unknown name.
-  HWND Control(std::wstring_view name) const;
-  const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
-  std::wstring StatusText() const { return statusText_; }
-
-  std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
-  std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
-
-  // Event handlers.
-  void FormCreate();
-  void FormShow();
-  void cobProceduraCloseUp();
-  void sbZapamtiClick();
-  void sbNovaClick();
-  void sbIzmenaClick();
-  void sbUnLockClick();
-  void sbCopyClick();
-  void sbCloseClick();
-  void fneFajlAfterDialog();
-  void fneKopiratiUAfterDialog();
-  void chkPrepisiAkoPostojiClick();
 
   // The procedure view.
   void ClearSelector() override;
@@ -101,25 +81,28 @@ class TfrmMain : public Window<TfrmMain>,
   void ShowWaitCursor() override;
   void RestoreCursor() override;
 
+  // For tests and benchmarks, which act on the window as the user does and read back what it
+  // shows: a control by its name ("sbCopy", "fneFajl", ...; null for an unknown name), the
+  // animation, the status text (Wine cannot read back a simple status bar's text), and the
+  // window's two fields.
+  HWND Control(std::wstring_view name) const;
+  const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
+  std::wstring StatusText() const { return statusText_; }
+  std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
+  std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
+
  private:
   friend class Window<TfrmMain>;
   struct ControlRow;
+  class ControlFactory;
   // The controls as designed, one row each, with the handler each one's event raises.
   static std::span<const ControlRow> Controls();
-  static const ControlRow* RowOf(int commandId);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Shows an error that escaped a handler, or a control's message, in the application's box.
   void OnEscapedError(const std::exception_ptr& error) noexcept;
+  // Makes the controls from the control table, in their initial states and focus order.
   void CreateControls();
-  HWND CreateLabel(const ControlRow& row, const RECT& bounds);
-  HWND CreateSelector(const ControlRow& row, const RECT& bounds);
-  HWND CreatePathField(const ControlRow& row, const RECT& bounds);
-  HWND CreateCheckBox(const ControlRow& row, const RECT& bounds);
-  HWND CreatePictureButton(const ControlRow& row, const RECT& bounds);
-  HWND CreateAnimation(const ControlRow& row, const RECT& bounds);
-  HWND CreateStatusBar(const ControlRow& row, const RECT& bounds);
-  void OnCommand(int id, int code);
   // The control that had the keyboard focus when the window was last deactivated, and where the
   // focus goes when the window gets it back.
   void RememberFocus();
@@ -127,8 +110,6 @@ class TfrmMain : public Window<TfrmMain>,
   void OnClose();
   void OnDestroy();
   void SavePlacement(bool destroying);
-  // Sets a box and raises its change event when the state changes.
-  void SetBox(HWND box, bool on);
   LRESULT OnControlColour(HDC dc, HWND control);
   HWND Item(int id) const { return ::GetDlgItem(window_, id); }
 
@@ -139,6 +120,20 @@ class TfrmMain : public Window<TfrmMain>,
 
   int Scale(int designed) const;
 
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void cobProceduraCloseUp();
+  void sbZapamtiClick();
+  void sbNovaClick();
+  void sbIzmenaClick();
+  void sbUnLockClick();
+  void sbCopyClick();
+  void sbCloseClick();
+  void fneFajlAfterDialog();
+  void fneKopiratiUAfterDialog();
+  void chkPrepisiAkoPostojiClick();
+
   std::wstring initialPassword_;
   Dialogs& dialogs_;
   SettingsSection section_;
@@ -147,9 +142,12 @@ class TfrmMain : public Window<TfrmMain>,
   UniqueFont font_;
   UniqueFont selectorFont_;
 
+  // The controls with behaviour of their own; the labels are plain.
   Selector cobProcedura_;
   FilenameEdit fneFajl_;
   FilenameEdit fneKopiratiU_;
+  CheckBox chkPrepisiAkoPostoji_;
+  CheckBox chkKreirajDirektorijum_;
   FlatButton sbZapamti_;
   FlatButton sbNova_;
   FlatButton sbIzmena_;
@@ -157,6 +155,7 @@ class TfrmMain : public Window<TfrmMain>,
   FlatButton sbClose_;
   FlatButton sbCopy_;
   AnimatedImage anmKopiranje_;
+  HWND sbMain_ = nullptr;
   HWND tooltips_ = nullptr;
   std::wstring statusText_;
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "catalogue/ProcedureCatalogue.h"
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 #include "unattended/Windowless.h"
 #include "win/Handles.h"
 

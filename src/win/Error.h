@@ -21,4 +21,8 @@ class Error : public std::exception {
 // The program's message patterns hold one "%s"; this puts the argument in its place.
 std::wstring FormatText(std::wstring_view pattern, std::wstring_view argument);
 
+// What the application's error box shows for an error that ended a handler: an Error's own text,
+// "Out of memory", a standard exception's own text, and nothing for anything else.
+std::wstring ErrorText(const std::exception_ptr& error);
+
 }  // namespace kalvendo

@@ -48,7 +48,7 @@ bool FolderExists(const std::wstring& path) {
   return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring DestinationFolder(const std::wstring& path) {
+std::wstring FolderPart(const std::wstring& path) {
   const auto last = path.find_last_of(L"\\:");
   return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
 }

@@ -20,6 +20,6 @@ bool FolderExists(const std::wstring& path);
 
 // The folder part of a path: everything up to and including its last "\" or ":", or an empty
 // text when it holds neither. Relative paths stay relative.
-std::wstring DestinationFolder(const std::wstring& path);
+std::wstring FolderPart(const std::wstring& path);
 
 }  // namespace kalvendo

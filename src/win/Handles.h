@@ -20,8 +20,6 @@ using UniqueKey = UniqueHandleOf<HKEY, ::RegCloseKey>;
 using UniqueHandle = UniqueHandleOf<HANDLE, ::CloseHandle>;
 using UniqueFont = UniqueHandleOf<HFONT, ::DeleteObject>;
 using UniqueBitmap = UniqueHandleOf<HBITMAP, ::DeleteObject>;
-using UniqueBrush = UniqueHandleOf<HBRUSH, ::DeleteObject>;
-using UniqueIcon = UniqueHandleOf<HICON, ::DestroyIcon>;
 using UniqueDc = UniqueHandleOf<HDC, ::DeleteDC>;
 using UniqueFind = UniqueHandleOf<HANDLE, ::FindClose>;
 

@@ -1,5 +1,7 @@
 #include "win/Text.h"
 
+#include <windows.h>
+
 namespace kalvendo {
 
 namespace {
@@ -23,6 +25,11 @@ std::wstring LowerAscii(std::wstring_view text) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   return lowered;
+}
+
+void Wipe(std::wstring& text) noexcept {
+  ::SecureZeroMemory(text.data(), text.capacity() * sizeof(wchar_t));
+  text.clear();
 }
 
 }  // namespace kalvendo

@@ -16,4 +16,8 @@ std::wstring WithFullStop(std::wstring text);
 // Turns only the letters A to Z into a to z; every other character stays as it is.
 std::wstring LowerAscii(std::wstring_view text);
 
+// Overwrites the text's whole buffer, spare room included, with zeros and leaves the text empty:
+// what a copy of a password gets once it has been used, so that freed memory keeps no password.
+void Wipe(std::wstring& text) noexcept;
+
 }  // namespace kalvendo

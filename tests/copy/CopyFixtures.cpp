@@ -4,15 +4,13 @@
 
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace kalvendo::test {
 
 namespace {
 
 constexpr UINT kKilled = 9;
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::wstring HelperProgram() {
   std::wstring path(MAX_PATH, L'\0');

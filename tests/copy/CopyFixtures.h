@@ -7,6 +7,7 @@
 
 #include "copy/CopyNames.h"
 #include "support/LinuxSide.h"
+#include "support/Waiting.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {

@@ -20,6 +20,7 @@ namespace {
 
 using test::CopyProcess;
 using test::CurrentFolder;
+using test::Exists;
 using test::FakeDialogs;
 using test::FakeProcedureView;
 using test::FakeRunIndicators;
@@ -60,10 +61,6 @@ const std::vector<std::wstring> kFailed = Then(kCopied, kFailedBeforeCopy);
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Opens a file the way another program would that shares it with nobody.

@@ -22,6 +22,7 @@
 namespace kalvendo {
 namespace {
 
+using test::Exists;
 using test::FakeDialogs;
 using test::FakeProcedureView;
 using test::FakeRunIndicators;
@@ -34,10 +35,6 @@ using test::WriteBytes;
 constexpr std::size_t kMiB = 1 << 20;
 constexpr wchar_t kCopied[] = L"Kopiranje ja zavrseno!";
 constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The names in a folder (a path ending in "\"), sorted.
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {

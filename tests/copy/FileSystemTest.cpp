@@ -51,7 +51,7 @@ TEST(FileSystemTest, FilesAndFoldersAreToldApart) {
   }
 }
 
-TEST(FileSystemTest, DestinationFolderEndsAtTheLastBackslashOrColon) {
+TEST(FileSystemTest, FolderPartEndsAtTheLastBackslashOrColon) {
   const std::pair<std::wstring, std::wstring> cases[] = {
       {L"C:\\Baze\\kopija.gdb", L"C:\\Baze\\"},
       {L"C:kopija.gdb", L"C:"},
@@ -62,7 +62,7 @@ TEST(FileSystemTest, DestinationFolderEndsAtTheLastBackslashOrColon) {
       {L"C:\\Baze/kopija.gdb", L"C:\\"},
   };
   for (const auto& [path, folder] : cases) {
-    EXPECT_EQ(DestinationFolder(path), folder) << testing::PrintToString(path);
+    EXPECT_EQ(FolderPart(path), folder) << testing::PrintToString(path);
   }
 }
 

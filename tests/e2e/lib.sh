@@ -9,7 +9,8 @@ probe=$(readlink -f "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner="$here/../../cmake/wine-run"
 build=$(dirname "$program")
-export WINEPREFIX="$build/wineprefix"
+# The prefix the runner uses, so that the store read and reset here is the program's.
+export WINEPREFIX="${KALVENDO_WINEPREFIX:-$build/wineprefix}"
 export WINEDEBUG=-all
 readonly key='HKCU\Software\QUARVIL Computers\Kalvendo\MainForm'
 work=$(mktemp -d /tmp/kalvendo-e2e.XXXXXX)

@@ -12,6 +12,7 @@
 #include "support/FaultVolume.h"
 #include "support/LinuxSide.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
@@ -38,10 +39,6 @@ UniqueHandle Open(const std::wstring& path, DWORD access, DWORD disposition, DWO
   return OwnFileHandle(::CreateFileW(path.c_str(), access,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, disposition, flags, nullptr));
-}
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // What a plain read loop gets: the bytes up to the first failure, and that failure's error

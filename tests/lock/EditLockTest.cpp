@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -248,31 +250,42 @@ TEST_F(EditLockTest, StoredValueThatIsNoVerifierRefusesEveryEntry) {
   }
 }
 
+// A password that cannot be read must not pass for no password, which would let the initial one
+// in: the unlock ends with the store's error, in copy mode.
 TEST_F(EditLockTest, UnreadableStoredPasswordEndsTheUnlockInCopyMode) {
-  key_.SetDword(L"lozinka", 1);
-  dialogs_.Type(kInitial);
-  try {
-    lock_.Unlock();
-    ADD_FAILURE() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.Text(), L"Invalid data type for 'lozinka'");
+  using Seed = std::function<std::unique_ptr<test::KeyAccess>(const ScratchKey&)>;
+  const struct {
+    const char* name;
+    Seed seed;  // what is stored, and the access list kept while the unlock runs
+    const wchar_t* error;
+  } cases[] = {
+      {"StoredAsANumber",
+       [](const ScratchKey& key) -> std::unique_ptr<test::KeyAccess> {
+         key.SetDword(L"lozinka", 1);
+         return nullptr;
+       },
+       L"Invalid data type for 'lozinka'"},
+      {"InASectionThatCannotBeRead",
+       [](const ScratchKey& key) {
+         key.SetText(L"lozinka", MakePasswordVerifier(L"nova"));
+         return std::make_unique<test::KeyAccess>(key.SectionPath(), L"D:(D;;KR;;;WD)(A;;KA;;;WD)");
+       },
+       L"Failed to get data for 'lozinka'"},
+  };
+  for (const auto& [name, seed, error] : cases) {
+    SCOPED_TRACE(name);
+    const auto access = seed(key_);
+    Run run(section_);
+    run.dialogs.Type(kInitial);
+    try {
+      run.lock.Unlock();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& failure) {
+      EXPECT_EQ(failure.Text(), error);
+    }
+    ExpectCopyMode(run.view, run.lock);
+    EXPECT_EQ(run.dialogs.shown, std::vector{kPasswordPrompt});
   }
-  ExpectCopyMode(view_, lock_);
-  EXPECT_EQ(dialogs_.shown, std::vector{kPasswordPrompt});
-}
-
-TEST_F(EditLockTest, PasswordInASectionThatCannotBeReadNeverFallsBackToTheInitialOne) {
-  key_.SetText(L"lozinka", MakePasswordVerifier(L"nova"));
-  const test::KeyAccess locked(key_.SectionPath(), L"D:(D;;KR;;;WD)(A;;KA;;;WD)");
-  dialogs_.Type(kInitial);
-  try {
-    lock_.Unlock();
-    ADD_FAILURE() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.Text(), L"Failed to get data for 'lozinka'");
-  }
-  ExpectCopyMode(view_, lock_);
-  EXPECT_EQ(dialogs_.shown, std::vector{kPasswordPrompt});
 }
 
 TEST_F(EditLockTest, FailedStoreOfTheNewPasswordEndsTheChangeInEditMode) {

@@ -7,6 +7,7 @@
 
 #include "support/LinuxSide.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace kalvendo::test {
 
@@ -23,10 +24,6 @@ std::wstring Widened(std::string_view text) {
   ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                         static_cast<int>(wide.size()));
   return wide;
-}
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // The whole of a small file the layer writes, or nothing while it is not there.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/Waiting.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
@@ -82,14 +83,6 @@ int RunToEnd(const std::wstring& command) {
   return status.empty() ? -1 : std::atoi(status.c_str());
 }
 
-bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 
 namespace kalvendo::test {
@@ -20,10 +18,6 @@ std::wstring LinuxPath(const std::wstring& path);
 // program detached, giving back neither its end nor its status: the shell writes the status to
 // a file, which is waited for.
 int RunToEnd(const std::wstring& command);
-
-// Waits at most `patience` until `done` holds; false when it never did.
-bool Eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds patience = std::chrono::seconds(5));
 
 // `text` in double quotes, as one argument of a command line.
 std::wstring Quoted(const std::wstring& text);

@@ -73,6 +73,10 @@ CurrentFolder::CurrentFolder(const std::wstring& folder) {
 
 CurrentFolder::~CurrentFolder() { ::SetCurrentDirectoryW(previous_.c_str()); }
 
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
   const UniqueHandle file = OwnFileHandle(
       ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));

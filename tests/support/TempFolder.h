@@ -40,6 +40,8 @@ class CurrentFolder {
   std::wstring previous_;
 };
 
+// Whether anything, a file or a folder, is at `path`.
+bool Exists(const std::wstring& path);
 // Writes `bytes` to `path`, replacing what was there.
 void WriteBytes(const std::wstring& path, const std::string& bytes);
 // The whole content of `path`; fails the test when it cannot be read.

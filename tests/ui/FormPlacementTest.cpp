@@ -136,6 +136,28 @@ RECT PartlyOff() {
   return {area.right - 280, area.bottom - 124, area.right + 420, area.bottom + 176};
 }
 
+// A window of 700 x 300 at the given top left corner.
+RECT Window700x300(LONG left, LONG top) { return {left, top, left + 700, top + 300}; }
+
+// The same window with a strip of 10 pixels on the work area past one of its edges, and where it
+// comes back: moved the shortest way onto the work area.
+struct Sliver {
+  RECT stored;
+  RECT restored;
+};
+Sliver SliverAtTheLeft() {
+  const RECT area = WorkArea();
+  return {Window700x300(area.left - 690, 100), Window700x300(area.left, 100)};
+}
+Sliver SliverAtTheRight() {
+  const RECT area = WorkArea();
+  return {Window700x300(area.right - 10, 100), Window700x300(area.right - 700, 100)};
+}
+Sliver SliverAtTheBottom() {
+  const RECT area = WorkArea();
+  return {Window700x300(100, area.bottom - 10), Window700x300(100, area.bottom - 300)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, RestoreTest,
     testing::Values(
@@ -191,6 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"PartlyOffTheScreenStays",
                     {{L"NormPos", Edges(PartlyOff())}},
                     PartlyOff(),
+                    State::kNormal},
+        RestoreCase{"NegativeTopComesDownOntoTheWorkArea",
+                    {{L"NormPos", L"100,-50,800,250"}},
+                    {100, 0, 800, 300},
+                    State::kNormal},
+        RestoreCase{"SliverAtTheLeftComesBack",
+                    {{L"NormPos", Edges(SliverAtTheLeft().stored)}},
+                    SliverAtTheLeft().restored,
+                    State::kNormal},
+        RestoreCase{"SliverAtTheRightComesBack",
+                    {{L"NormPos", Edges(SliverAtTheRight().stored)}},
+                    SliverAtTheRight().restored,
+                    State::kNormal},
+        RestoreCase{"SliverAtTheBottomComesBack",
+                    {{L"NormPos", Edges(SliverAtTheBottom().stored)}},
+                    SliverAtTheBottom().restored,
                     State::kNormal}),
     [](const auto& tested) { return std::string(tested.param.name); });
 

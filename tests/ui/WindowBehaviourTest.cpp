@@ -179,7 +179,7 @@ TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_EQ(copyUsableAtTheBox, std::vector<bool>{false});
   EXPECT_EQ(ReadBytes(folder / L"prva.gdb"), "baza");
-  EXPECT_EQ(::GetFileAttributesW((folder / L"druga.gdb").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(Exists(folder / L"druga.gdb"));
   // The selection change was handled: the second procedure is shown, and Copy is usable for it.
   EXPECT_EQ(form_->SelectedPosition(), 2);
   EXPECT_EQ(form_->DestinationPath(), folder / L"druga.gdb");
@@ -303,6 +303,21 @@ TEST_F(WindowBehaviourTest, PathDialogEnablesSaveAndShowsOnlyAChosenPath) {
   EXPECT_EQ(form_->DestinationPath(), chosen);
   Click(L"sbZapamti");
   EXPECT_EQ(key_.GetText(L"UFajl1"), chosen);
+}
+
+TEST_F(WindowBehaviourTest, ThePathFieldsButtonOpensTheBrowseDialog) {
+  StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true);
+  Reopen();
+  UnlockWith(L"kalvendo");
+  CloseUp(1);
+  Click(L"sbZapamti");
+  // The button lies just above its field.
+  const HWND button = ::GetWindow(Control(L"fneKopiratiU"), GW_HWNDPREV);
+  ASSERT_EQ(TextOf(button), L"...");
+  DialogWatcher cancel(L"Browse", PressKey(VK_ESCAPE));
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_NE(cancel.Seen().handle, nullptr);
+  EXPECT_TRUE(Enabled(L"sbZapamti"));
 }
 
 TEST_F(WindowBehaviourTest, AfterAFailedUnlockABoxChangeEnablesSaveWhichWritesTheLoadedValues) {

@@ -31,14 +31,15 @@ class AnimatedImage : public Window<AnimatedImage> {
   void Start();
   // Stops the timer thread and hides the control.
   void Stop();
-  bool Active() const noexcept { return thread_.joinable(); }
 
-  // Frames drawn by the timer since the last start, and the longest time between two of them.
+  // For tests and benchmarks: frames drawn by the timer since the last start, and the longest
+  // time between two of them.
   std::uint64_t FramesDrawn() const noexcept { return framesDrawn_; }
   double LongestGapMilliseconds() const noexcept { return longestGap_; }
 
  private:
   friend class Window<AnimatedImage>;
+  bool Active() const noexcept { return thread_.joinable(); }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RunTimer();
   // Waits until the performance counter reaches `due`; false when the animation is stopped

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "ui/controls/ChildWindow.h"
 #include "ui/controls/PathText.h"
 #include "win/Error.h"
 #include "win/FileSystem.h"
@@ -23,45 +24,36 @@ bool EndsWithSeparator(const std::wstring& path) {
 
 }  // namespace
 
-void FilenameEdit::Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font,
-                          bool enabled) {
-  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+void FilenameEdit::Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled) {
   const DWORD state = enabled ? 0 : WS_DISABLED;
   // Read-only keeps typing, pasting and cutting out while the text can still be selected
   // and copied.
-  edit_ = ::CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_EDITW, L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_READONLY | state,
-      bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  edit_ = CreateChildWindow(parent, WC_EDITW, L"",
+                            WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_READONLY | state,
+                            bounds, id, font, WS_EX_CLIENTEDGE);
 
   // The button lies over the right end of the field, inside its border. It is a sibling above
-  // the field rather than a child of it: the field paints its margin over children.
+  // the field rather than a child of it: the field paints its margin over children. It needs no
+  // command id of its own: its click comes here by its window.
   RECT client;
   ::GetClientRect(edit_, &client);
   const int side = client.bottom;
   POINT corner{client.right - side, 0};
   ::MapWindowPoints(edit_, parent, &corner, 1);
-  button_ = ::CreateWindowExW(
-      0, WC_BUTTONW, L"...", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
-      corner.x, corner.y, side, side, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(browseId)), instance, nullptr);
-  ::SendMessageW(button_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  button_ = CreateChildWindow(parent, WC_BUTTONW, L"...", WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
+                              {corner.x, corner.y, corner.x + side, corner.y + side}, 0, font);
   // The text never runs under the button.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));
   Attach(edit_);
+  ReceiveCommandsOf(button_);
   PlaceAfter(HWND_TOP);
 }
 
 HWND FilenameEdit::PlaceAfter(HWND previous) {
-  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  ::SetWindowPos(button_, previous, 0, 0, 0, 0, kOrderOnly);
-  ::SetWindowPos(edit_, button_, 0, 0, 0, 0, kOrderOnly);
-  return edit_;
+  return kalvendo::PlaceAfter(edit_, kalvendo::PlaceAfter(button_, previous));
 }
 
-void FilenameEdit::OnButtonNotification(int code) {
+void FilenameEdit::OnCommand(HWND, int code) {
   if (code == BN_CLICKED) Browse();
 }
 
@@ -89,16 +81,9 @@ LRESULT FilenameEdit::HandleSubclassMessage(HWND control, UINT message, WPARAM w
   return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
-std::wstring FilenameEdit::Text() const {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void FilenameEdit::ShowText(const std::wstring& text) { ::SetWindowTextW(edit_, text.c_str()); }
 
-std::wstring FilenameEdit::Path() const { return BarePath(Text()); }
+std::wstring FilenameEdit::Path() const { return BarePath(WindowText(edit_)); }
 
 void FilenameEdit::SetPath(const std::wstring& path) {
   if (!path.empty() && !IsValidFileName(path)) {
@@ -115,7 +100,7 @@ void FilenameEdit::Enable(bool enabled) {
 void FilenameEdit::Browse() {
   const std::wstring path = Path();
   if (IsValidFileName(path)) {
-    if (const std::wstring folder = DestinationFolder(path); FolderExists(folder)) {
+    if (const std::wstring folder = FolderPart(path); FolderExists(folder)) {
       dialogFolder_ = folder;
     }
     dialogName_ = EndsWithSeparator(path) ? std::wstring() : path;
@@ -140,7 +125,7 @@ void FilenameEdit::Browse() {
   std::wstring chosenPath;
   if (chosen) {
     chosenPath.assign(file.c_str());
-    dialogFolder_ = DestinationFolder(chosenPath);
+    dialogFolder_ = FolderPart(chosenPath);
     dialogName_ = chosenPath;
   }
   ::SetFocus(edit_);

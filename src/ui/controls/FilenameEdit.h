@@ -12,14 +12,13 @@ namespace kalvendo {
 // A path field: a one-line text that cannot be typed, pasted or cut, with a browse button at its
 // right end (also pressed by Alt+Down) that opens the system's file-open dialog. A path holding
 // a blank is shown in double quotes; the program reads back the bare path.
-class FilenameEdit : private Subclass<FilenameEdit> {
+class FilenameEdit : private Subclass<FilenameEdit>, private CommandTarget {
  public:
   FilenameEdit() = default;
 
-  // The field gets the command id `id`, its browse button `browseId`; both are made disabled
-  // unless `enabled`.
-  void Create(HWND parent, int id, int browseId, const RECT& bounds, HFONT font,
-              bool enabled = true);
+  // The field gets the command id `id`; it and its browse button are made disabled unless
+  // `enabled`.
+  void Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled);
   HWND Handle() const noexcept { return edit_; }
 
   // The bare path: the shown text when a file of that name exists, otherwise its first word.
@@ -34,19 +33,15 @@ class FilenameEdit : private Subclass<FilenameEdit> {
   // the order of keyboard focus; returns the field.
   HWND PlaceAfter(HWND previous);
 
-  // The browse button notifies the field's parent; the parent hands the notification on here.
-  void OnButtonNotification(int code);
-
   // Raised when the browse dialog closes, with OK or Cancel, before a chosen path is shown.
   void OnAfterDialog(std::function<void()> handler) { afterDialog_ = std::move(handler); }
-
-  // Opens the browse dialog, as the button does.
-  void Browse();
 
  private:
   friend class Subclass<FilenameEdit>;
   LRESULT HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-  std::wstring Text() const;
+  // The browse button's click.
+  void OnCommand(HWND control, int code) override;
+  void Browse();
   void ShowText(const std::wstring& text);
 
   HWND edit_ = nullptr;

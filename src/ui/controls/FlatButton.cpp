@@ -31,9 +31,13 @@ void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& loo
     disabledPicture_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNHIGHLIGHT)));
     disabledShadow_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNSHADOW)));
   }
-  CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
-                 WS_CHILD | WS_VISIBLE | (enabled ? 0 : WS_DISABLED), bounds, parent,
-                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+  ReceiveCommandsOf(CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
+                                   WS_CHILD | WS_VISIBLE | (enabled ? 0 : WS_DISABLED), bounds,
+                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))));
+}
+
+void FlatButton::OnCommand(HWND, int code) {
+  if (code == BN_CLICKED && click_) click_();
 }
 
 LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

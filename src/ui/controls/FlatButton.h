@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace kalvendo {
 // A flat button showing a picture (and optionally a caption to its right), in the manner of a
 // classic toolbar: no frame until the pointer is over it, sunken while pressed. It never takes
 // the keyboard focus. A click sends WM_COMMAND with BN_CLICKED to the parent, as a push button
-// does; a disabled button takes no clicks.
-class FlatButton : public Window<FlatButton> {
+// does, and the parent's window base hands it back to the button, which raises its click event;
+// a disabled button takes no clicks.
+class FlatButton : public Window<FlatButton>, private CommandTarget {
  public:
   struct Look {
     ButtonPicture picture;
@@ -29,14 +31,22 @@ class FlatButton : public Window<FlatButton> {
   // `pictureSize` is the picture's side in pixels at the screen's scale. The button is made
   // disabled unless `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
-              HFONT font, bool enabled = true);
+              HFONT font, bool enabled);
+
+  void Enable(bool enabled) { ::EnableWindow(window_, enabled); }
+
+  void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
+  // What a click of the mouse does: while the button is enabled, notifies the parent, which
+  // raises the click event; nothing while it is disabled.
+  void Click() const;
 
  private:
   friend class Window<FlatButton>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(HWND control, int code) override;
   void Paint(HDC dc) const;
-  void Click() const;
 
+  std::function<void()> click_;
   std::wstring caption_;
   HFONT font_ = nullptr;
   int pictureSize_ = 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/controls/ChildWindow.h"
+
 namespace kalvendo {
 
 namespace {
@@ -34,10 +36,13 @@ UniqueFont CreateUiFont(int height) {
   return font;
 }
 
+int ScreenDpi() {
+  const WindowDc screen(nullptr);
+  return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
 int TextWidth(HWND control) {
-  const int length = ::GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+  const std::wstring text = WindowText(control);
   const WindowDc dc(control);
   const SelectedObject font(dc.Get(),
                             reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));

@@ -6,6 +6,9 @@
 
 namespace kalvendo {
 
+// The screen's pixels per inch: lengths designed at 96 are scaled by it.
+int ScreenDpi();
+
 // A font whose characters are `height` pixels high: MS Sans Serif, the window's designed font,
 // where it has that size (it is a bitmap font drawn for a few sizes at 96 pixels per inch), else
 // the nearest font of the same pixel height.

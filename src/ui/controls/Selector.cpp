@@ -2,24 +2,23 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/ChildWindow.h"
+
 namespace kalvendo {
 
 void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
                       bool enabled) {
-  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
   // The height given to a drop-down list is that of the list when open.
   combo_ =
-      ::CreateWindowExW(0, WC_COMBOBOXW, nullptr,
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
-                            (enabled ? 0 : WS_DISABLED),
-                        bounds.left, bounds.top, bounds.right - bounds.left, listHeight, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  ::SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      CreateChildWindow(parent, WC_COMBOBOXW, nullptr,
+                        WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | (enabled ? 0 : WS_DISABLED),
+                        {bounds.left, bounds.top, bounds.right, bounds.top + listHeight}, id, font);
   FitHeight(bounds.bottom - bounds.top);
   COMBOBOXINFO parts{};
   parts.cbSize = sizeof(parts);
   if (::GetComboBoxInfo(combo_, &parts)) list_ = parts.hwndList;
   Attach(combo_);
+  ReceiveCommandsOf(combo_);
 }
 
 // The closed selector's height follows the height of its field, and the frame around the field
@@ -57,7 +56,7 @@ void Selector::SearchFor(wchar_t typed) {
   if (found != CB_ERR) ::SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
 }
 
-void Selector::OnNotification(int code) {
+void Selector::OnCommand(HWND, int code) {
   switch (code) {
     case CBN_DROPDOWN:
       listOpen_ = true;

@@ -15,14 +15,13 @@ namespace kalvendo {
 // list closes (also without another line chosen), and when the selection changes while the list
 // is closed (arrow keys, the mouse wheel), so that the fields always belong to the selected line.
 // A change reported with or after a close-up is not raised twice.
-class Selector : private Subclass<Selector> {
+class Selector : private Subclass<Selector>, private CommandTarget {
  public:
   Selector() = default;
 
   // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it. The
   // selector is made disabled unless `enabled`.
-  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font,
-              bool enabled = true);
+  void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font, bool enabled);
   HWND Handle() const noexcept { return combo_; }
 
   // A fill: Clear turns the list's redrawing off, Select turns it back on, and so does EndFill
@@ -39,12 +38,12 @@ class Selector : private Subclass<Selector> {
   void OnCloseUp(std::function<void()> handler) { closeUp_ = std::move(handler); }
   // The close-up handling shows the line selected now.
   void NoteShown() { shown_ = Selected(); }
-  // The notifications the selector sends its parent (CBN_DROPDOWN and the others), handed on.
-  void OnNotification(int code);
 
  private:
   friend class Subclass<Selector>;
   LRESULT HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+  // CBN_DROPDOWN, CBN_CLOSEUP and CBN_SELCHANGE, which the combo box sends its parent.
+  void OnCommand(HWND control, int code) override;
   void FitHeight(int height);
   void SearchFor(wchar_t typed);
 

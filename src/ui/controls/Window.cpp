@@ -1,18 +1,21 @@
 #include "ui/controls/Window.h"
 
-#include <new>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "win/Error.h"
-#include "win/Text.h"
 
 namespace kalvendo {
 
 namespace {
 
-std::wstring WideText(const char* text) {
-  std::wstring wide;
-  for (; *text; ++text) wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-  return wide;
+ApplicationErrorBox applicationErrorBox = nullptr;
+
+// Which object handles the notifications of which control.
+std::vector<std::pair<HWND, CommandTarget*>>& CommandTargets() {
+  static std::vector<std::pair<HWND, CommandTarget*>> targets;
+  return targets;
 }
 
 bool Takes(HWND window, const std::exception_ptr& error) {
@@ -22,27 +25,31 @@ bool Takes(HWND window, const std::exception_ptr& error) {
 
 }  // namespace
 
-std::wstring ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Error& known) {
-    return known.Text();
-  } catch (const std::bad_alloc&) {
-    return L"Out of memory";
-  } catch (const std::exception& standard) {
-    return WideText(standard.what());
-  } catch (...) {
-    return {};
-  }
+bool CommandTarget::Deliver(HWND control, int code) {
+  const auto& targets = CommandTargets();
+  const auto found = std::find_if(targets.begin(), targets.end(),
+                                  [control](const auto& entry) { return entry.first == control; });
+  if (found == targets.end()) return false;
+  found->second->OnCommand(control, code);
+  return true;
 }
+
+CommandTarget::~CommandTarget() {
+  std::erase_if(CommandTargets(), [this](const auto& entry) { return entry.second == this; });
+}
+
+void CommandTarget::ReceiveCommandsOf(HWND control) {
+  if (control) CommandTargets().emplace_back(control, this);
+}
+
+void SetApplicationErrorBox(ApplicationErrorBox box) noexcept { applicationErrorBox = box; }
 
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept {
   try {
     const HWND top = ::GetAncestor(window, GA_ROOT);
     const HWND owner = ::GetAncestor(window, GA_ROOTOWNER);
     if (Takes(top, error) || (owner != top && Takes(owner, error))) return;
-    const std::wstring text = WithFullStop(ErrorText(error));
-    ::MessageBoxW(top, text.c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
+    if (applicationErrorBox) applicationErrorBox(top, ErrorText(error));
   } catch (...) {
     // Nothing is left to show it with.
   }

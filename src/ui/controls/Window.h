@@ -9,21 +9,45 @@
 
 namespace kalvendo {
 
-// The application's title: the caption of its default error display.
-inline constexpr wchar_t kApplicationTitle[] = L"Kalvendo";
-
 // Sent to a top-level window with an error that escaped a message of one of its windows; lParam
 // points to the std::exception_ptr. A window that takes the error answers TRUE.
 inline constexpr UINT kEscapedErrorMessage = WM_APP + 1;
 
-// What the application's error display shows for an error: an Error's own text, "Out of memory",
-// a standard exception's own text, and nothing for anything else.
-std::wstring ErrorText(const std::exception_ptr& error);
+// The application's error box: shows the text of an error (ErrorText) over `owner`.
+using ApplicationErrorBox = void (*)(HWND owner, const std::wstring& text);
+
+// Sets, once at start, the box in which an error is shown that no window took. Until then such an
+// error is not shown.
+void SetApplicationErrorBox(ApplicationErrorBox box) noexcept;
 
 // Hands an error that escaped a message of `window` to its top-level window, then to that
-// window's owner, which shows it or passes it on. Where neither takes it, it is shown in a box of
-// its own.
+// window's owner, which shows it or passes it on. Where neither takes it, it goes to the
+// application's error box.
 void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept;
+
+// An object that handles the notifications its controls send their parent in WM_COMMAND (a click,
+// a list's close-up): the parent, a window of the program (Window<> below), hands each one to the
+// object of the control that sent it, so that no parent needs a switch over its controls. Only
+// the user-interface thread makes, notifies and destroys these objects.
+class CommandTarget {
+ public:
+  CommandTarget(const CommandTarget&) = delete;
+  CommandTarget& operator=(const CommandTarget&) = delete;
+
+  // Hands a notification of `control` to its object; false when the control has none.
+  static bool Deliver(HWND control, int code);
+
+ protected:
+  CommandTarget() = default;
+  // Stops receiving notifications.
+  ~CommandTarget();
+
+  // From now on the notifications of `control`, a window this object made, come to OnCommand.
+  void ReceiveCommandsOf(HWND control);
+
+ private:
+  virtual void OnCommand(HWND control, int code) = 0;
+};
 
 // Registers one of the program's window classes; a class registered before is left as it is.
 // False when the class can be neither found nor registered. The class keeps its icons for as long
@@ -33,8 +57,9 @@ bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
                          HICON smallIcon = nullptr);
 
 // The base of every window class of the program. The object comes with WM_NCCREATE as the
-// creation parameter and is forgotten at WM_NCDESTROY, so that no later message reaches it. Every
-// other message goes to Derived's
+// creation parameter and is forgotten at WM_NCDESTROY, so that no later message reaches it. A
+// notification of a control goes to the control's CommandTarget, where it has one. Every other
+// message goes to Derived's
 //   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // and whatever escapes it, of any type, goes to Derived's OnEscapedError: by default to the
 // top-level window. Nothing crosses the system's code uncaught.
@@ -89,6 +114,10 @@ class Window {
       return ::DefWindowProcW(window, message, wParam, lParam);
     }
     try {
+      if (message == WM_COMMAND && lParam &&
+          CommandTarget::Deliver(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) {
+        return 0;
+      }
       return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
       self->OnEscapedError(std::current_exception());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/controls/Layout.h"
+
 namespace kalvendo {
 
 namespace {
@@ -36,11 +38,6 @@ SIZE FrameAround(HWND dialog, SIZE client) {
   ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
   return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-int ScreenDpi() {
-  const WindowDc screen(nullptr);
-  return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
 }  // namespace

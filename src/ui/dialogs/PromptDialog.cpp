@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "ui/controls/ChildWindow.h"
 #include "ui/dialogs/DialogFace.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "win/Text.h"
 
 namespace kalvendo {
 
@@ -13,18 +16,13 @@ namespace {
 constexpr WORD kPromptLineId = 100;
 constexpr WORD kEntryId = 101;
 
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
-  const int copied = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1);
-  text.resize(static_cast<std::size_t>(copied));
-  return text;
-}
-
 class PromptDialog final : public ModalDialog {
  public:
   PromptDialog(const std::wstring& caption, const std::wstring& promptLine,
                const std::wstring& defaultText)
       : caption_(caption), promptLine_(promptLine), entry_(defaultText) {}
+  // The entry may be a password.
+  ~PromptDialog() { Wipe(entry_); }
 
   std::wstring Ask(HWND owner, bool masked) {
     DialogTemplate prompt(kFrameStyle, caption_);
@@ -38,7 +36,8 @@ class PromptDialog final : public ModalDialog {
     prompt.AddControl(DialogTemplate::ControlClass::kButton, BS_PUSHBUTTON | WS_TABSTOP, 0,
                       IDCANCEL, L"Cancel");
     Run(owner, prompt);
-    return entry_;
+    std::wstring entry = std::move(entry_);
+    return entry;
   }
 
  private:
@@ -72,7 +71,10 @@ class PromptDialog final : public ModalDialog {
 
   void OnCommand(int id) override {
     if (id == IDOK) {
-      entry_ = WindowText(Control(kEntryId));
+      std::wstring typed = WindowText(Control(kEntryId));
+      entry_ = std::move(typed);
+      // Whatever the move leaves in `typed` goes too.
+      Wipe(typed);
       End(IDOK);
     } else if (id == IDCANCEL) {
       End(IDCANCEL);

@@ -1,6 +1,5 @@
 #include "ui/dialogs/WindowDialogs.h"
 
-#include "ui/controls/Window.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/dialogs/PromptDialog.h"
 #include "win/Text.h"

@@ -8,6 +8,9 @@
 
 namespace kalvendo {
 
+// The application's title: the caption of its error box.
+inline constexpr wchar_t kApplicationTitle[] = L"Kalvendo";
+
 // The program's message boxes and text prompts as its own modal dialogs, so every text is
 // exactly the program's whatever the system language. Each is centred on the screen and blocks
 // its owner until closed.
@@ -27,8 +30,10 @@ class WindowDialogs : public Dialogs {
   HWND owner_;
 };
 
-// The application's default error display: a box captioned "Kalvendo" with the stop icon and
-// OK, showing the text with the full-stop rule of WithFullStop applied.
+// The application's error box, for errors that end a handler: captioned "Kalvendo", with the stop
+// icon and OK, showing the text with the full-stop rule of WithFullStop applied. The window's own
+// errors come here through WindowDialogs; wWinMain makes it the box for every other window's
+// errors too (SetApplicationErrorBox).
 void ShowApplicationError(HWND owner, const std::wstring& text);
 
 }  // namespace kalvendo

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/Error.h"
@@ -26,6 +28,8 @@ class Keeper : public Window<Keeper> {
     if (window_) ::DestroyWindow(window_);
   }
   std::vector<std::exception_ptr> taken;
+  // The notifications that reached the window itself.
+  std::vector<int> commands;
 
  private:
   friend class Window<Keeper>;
@@ -34,8 +38,27 @@ class Keeper : public Window<Keeper> {
       taken.push_back(*reinterpret_cast<const std::exception_ptr*>(lParam));
       return TRUE;
     }
+    if (message == WM_COMMAND) commands.push_back(HIWORD(wParam));
     return ::DefWindowProcW(window_, message, wParam, lParam);
   }
+};
+
+// A push button of the system's whose notifications come to this object.
+class OwnButton : private CommandTarget {
+ public:
+  explicit OwnButton(HWND parent)
+      : button_(::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 10, 10, parent,
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr)) {
+    ReceiveCommandsOf(button_);
+  }
+  HWND Handle() const { return button_; }
+  std::vector<int> commands;
+
+ private:
+  void OnCommand(HWND control, int code) override {
+    if (control == button_) commands.push_back(code);
+  }
+  HWND button_;
 };
 
 // A child window of the program's own whose handling of kPing does what the test says.
@@ -112,6 +135,41 @@ INSTANTIATE_TEST_SUITE_P(
                     Escaping{"StandardError", [] { throw std::runtime_error("disk"); }, L"disk"},
                     Escaping{"AnythingElse", [] { throw 42; }, L""}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(WindowTest, AControlsNotificationsGoToItsObjectWhileTheObjectLives) {
+  Keeper keeper;
+  auto button = std::make_unique<OwnButton>(keeper.Handle());
+  const HWND window = button->Handle();
+  ::SendMessageW(window, BM_CLICK, 0, 0);
+  EXPECT_EQ(button->commands, std::vector<int>{BN_CLICKED});
+  EXPECT_EQ(keeper.commands, std::vector<int>{});
+
+  button.reset();
+  ::SendMessageW(window, BM_CLICK, 0, 0);
+  EXPECT_EQ(keeper.commands, std::vector<int>{BN_CLICKED});
+}
+
+// What the application's error box was given to show, and over which window.
+std::vector<std::pair<HWND, std::wstring>> shownInTheBox;
+
+// An error that no window takes, here one whose top-level window is a plain system window, goes
+// to the box set at start.
+TEST(WindowTest, AnErrorNoWindowTakesGoesToTheApplicationsErrorBox) {
+  const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
+                                       nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(plain, nullptr);
+  Child child(plain);
+  child.onPing = [] { throw Error(L"Failed to get data for 'lozinka'"); };
+  shownInTheBox.clear();
+  SetApplicationErrorBox(
+      [](HWND owner, const std::wstring& text) { shownInTheBox.emplace_back(owner, text); });
+  ::SendMessageW(child.Handle(), kPing, 0, 0);
+  SetApplicationErrorBox(nullptr);
+  ::DestroyWindow(plain);
+  EXPECT_EQ(
+      shownInTheBox,
+      (std::vector<std::pair<HWND, std::wstring>>{{plain, L"Failed to get data for 'lozinka'"}}));
+}
 
 TEST(WindowTest, TheObjectIsForgottenWhenItsWindowGoes) {
   Keeper keeper;

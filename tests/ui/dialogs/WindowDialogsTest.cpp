@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/DialogWatcher.h"
+#include "support/Waiting.h"
 #include "ui/controls/Window.h"
 #include "win/Error.h"
 #include "win/Text.h"
@@ -159,15 +160,6 @@ HWND FocusOf(HWND dialog) {
   info.cbSize = sizeof(info);
   ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info);
   return info.hwndFocus;
-}
-
-// Polls from the watcher's thread until `done` holds, for at most two seconds.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done()) return true;
-    ::Sleep(5);
-  }
-  return done();
 }
 
 SCROLLINFO ScrollInfoOf(HWND window) {

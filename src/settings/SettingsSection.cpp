@@ -1,6 +1,6 @@
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 
-#include "catalogue/WholeNumber.h"
+#include "settings/WholeNumber.h"
 #include "win/Error.h"
 
 namespace kalvendo {

@@ -1,4 +1,4 @@
-#include "catalogue/SettingsSection.h"
+#include "settings/SettingsSection.h"
 
 #include <gtest/gtest.h>
 

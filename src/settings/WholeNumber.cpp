@@ -1,4 +1,4 @@
-#include "catalogue/WholeNumber.h"
+#include "settings/WholeNumber.h"
 
 namespace kalvendo {
 

@@ -1,0 +1,223 @@
+// The main window's controls: where each sits, what it shows, in which state it starts and which
+// handler its event raises, and the making of them.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+
+#include "pictures/Pictures.h"
+#include "ui/Main.h"
+#include "ui/controls/ChildWindow.h"
+#include "ui/controls/Layout.h"
+
+namespace kalvendo {
+
+namespace {
+
+constexpr int kFontHeight = 11;
+constexpr int kSelectorFontHeight = 16;
+// The selector's list, open, reaches this far below the closed selector.
+constexpr int kSelectorListHeight = 300;
+constexpr int kPictureSize = 16;
+constexpr int kAnimationFrameSize = 32;
+// The least room between a label and the control beside it: what "Procedura:" leaves as designed.
+constexpr int kLabelGap = 4;
+
+// Control ids start above those the dialog manager sends for Enter and Escape.
+enum ControlId : int {
+  kIdLblProcedura = 100,
+  kIdCobProcedura,
+  kIdLblFajl,
+  kIdFneFajl,
+  kIdLabel1,
+  kIdFneKopiratiU,
+  kIdChkPrepisiAkoPostoji,
+  kIdChkKreirajDirektorijum,
+  kIdSbZapamti,
+  kIdSbNova,
+  kIdSbIzmena,
+  kIdSbUnLock,
+  kIdSbClose,
+  kIdSbCopy,
+  kIdAnmKopiranje,
+  kIdSbMain,
+};
+
+// The style that makes a control disabled from the start: disabling a made control costs
+// messages and, under Wine, round trips to the Wine server.
+DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
+
+}  // namespace
+
+struct TfrmMain::ControlRow {
+  ControlId id;
+  const wchar_t* name;
+  // What kind of control the row makes, with the window's member that holds it where the
+  // control has behaviour of its own.
+  void (*make)(ControlFactory& factory, const ControlRow& row);
+  int left, top, width, height;
+  const wchar_t* text;  // the caption of a label, box or button
+  const wchar_t* tooltip;
+  bool enabled;
+  // What the control's event raises: a click, a box's change, a path dialog's close, a close-up.
+  void (TfrmMain::*handler)() = nullptr;
+};
+
+// Makes one control of each kind from its row, scaled to the screen, in its initial state and
+// with its event bound to the row's handler.
+class TfrmMain::ControlFactory {
+ public:
+  explicit ControlFactory(TfrmMain& form) : form_(form) {}
+
+  static void Label(ControlFactory& factory, const ControlRow& row) {
+    const HWND label = CreateChildWindow(factory.form_.window_, WC_STATICW, row.text,
+                                         SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row),
+                                         row.id, factory.form_.font_.get());
+    WidenToFitText(label, TextWidth(label));
+  }
+
+  template <Selector TfrmMain::*kSelector>
+  static void List(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    Selector& selector = form.*kSelector;
+    selector.Create(form.window_, row.id, factory.Bounds(row),
+                    form.Scale(row.height + kSelectorListHeight), form.selectorFont_.get(),
+                    row.enabled);
+    selector.OnCloseUp(factory.Handler(row));
+  }
+
+  template <FilenameEdit TfrmMain::*kField>
+  static void Path(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    FilenameEdit& field = form.*kField;
+    field.Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);
+    field.OnAfterDialog(factory.Handler(row));
+  }
+
+  // Both boxes start checked.
+  template <CheckBox TfrmMain::*kBox>
+  static void Box(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    CheckBox& box = form.*kBox;
+    box.Create(form.window_, row.id, factory.Bounds(row), row.text, form.font_.get(), row.enabled,
+               true);
+    box.OnClick(factory.Handler(row));
+  }
+
+  // A picture button shows `kDisabled` while disabled when that is another picture, and its own
+  // picture embossed in grey otherwise.
+  template <FlatButton TfrmMain::*kButton, ButtonPicture kPicture,
+            ButtonPicture kDisabled = kPicture>
+  static void Button(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    FlatButton& button = form.*kButton;
+    FlatButton::Look look{kPicture, std::nullopt, row.text ? row.text : L""};
+    if constexpr (kDisabled != kPicture) look.disabledPicture = kDisabled;
+    button.Create(form.window_, row.id, factory.Bounds(row), look, form.Scale(kPictureSize),
+                  form.font_.get(), row.enabled);
+    button.OnClick(factory.Handler(row));
+    if (row.tooltip) factory.AddTooltip(button.Handle(), row.tooltip);
+  }
+
+  template <AnimatedImage TfrmMain::*kAnimation>
+  static void Animation(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    (form.*kAnimation)
+        .Create(form.window_, row.id, factory.Bounds(row), form.Scale(kAnimationFrameSize),
+                row.enabled);
+  }
+
+  template <HWND TfrmMain::*kBar>
+  static void StatusBar(ControlFactory& factory, const ControlRow& row) {
+    TfrmMain& form = factory.form_;
+    form.*kBar = CreateChildWindow(form.window_, STATUSCLASSNAMEW, L"",
+                                   SBARS_SIZEGRIP | StateStyle(row.enabled), factory.Bounds(row),
+                                   row.id, form.font_.get());
+    ::SendMessageW(form.*kBar, SB_SIMPLE, TRUE, 0);
+  }
+
+ private:
+  RECT Bounds(const ControlRow& row) const {
+    return {form_.Scale(row.left), form_.Scale(row.top), form_.Scale(row.left + row.width),
+            form_.Scale(row.top + row.height)};
+  }
+
+  std::function<void()> Handler(const ControlRow& row) const {
+    return [&form = form_, handler = row.handler] { (form.*handler)(); };
+  }
+
+  void AddTooltip(HWND control, const wchar_t* text) const {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form_.window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    ::SendMessageW(form_.tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+
+  TfrmMain& form_;
+};
+
+std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
+  using T = TfrmMain;
+  using F = ControlFactory;
+  using enum ButtonPicture;
+  // clang-format off
+  static constexpr ControlRow kRows[] = {
+    // id                        name                      kind (and the member that holds it)           left  top width height text                                   tooltip                   enabled handler
+    {kIdLblProcedura,           L"lblProcedura",           &F::Label,                                      16,  24,  52, 13, L"Procedura:",                          nullptr,                  true},
+    {kIdCobProcedura,           L"cobProcedura",           &F::List<&T::cobProcedura_>,                    72,  15, 441, 28, nullptr,                                nullptr,                  true,  &T::cobProceduraCloseUp},
+    {kIdLblFajl,                L"lblFajl",                &F::Label,                                      16,  51,  22, 13, L"Fajl :",                              nullptr,                  true},
+    {kIdFneFajl,                L"fneFajl",                &F::Path<&T::fneFajl_>,                         16,  67, 665, 21, nullptr,                                nullptr,                  false, &T::fneFajlAfterDialog},
+    {kIdLabel1,                 L"Label1",                 &F::Label,                                      16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  true},
+    {kIdFneKopiratiU,           L"fneKopiratiU",           &F::Path<&T::fneKopiratiU_>,                    16, 121, 665, 21, nullptr,                                nullptr,                  false, &T::fneKopiratiUAfterDialog},
+    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           false, &T::sbZapamtiClick},
+    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         true,  &T::sbNovaClick},
+    {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", false, &T::sbIzmenaClick},
+    {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    true,  &T::sbUnLockClick},
+    {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                true,  &T::sbCloseClick},
+    {kIdSbCopy,                 L"sbCopy",                 &F::Button<&T::sbCopy_, kCopy>,                592, 151,  88, 26, L"Kopiraj",                             nullptr,                  false, &T::sbCopyClick},
+    {kIdAnmKopiranje,           L"anmKopiranje",           &F::Animation<&T::anmKopiranje_>,              331,  91,  32, 31, nullptr,                                nullptr,                  true},
+    {kIdSbMain,                 L"sbMain",                 &F::StatusBar<&T::sbMain_>,                      0, 191, 696, 19, nullptr,                                nullptr,                  true},
+  };
+  // clang-format on
+  return kRows;
+}
+
+void TfrmMain::CreateControls() {
+  font_ = CreateUiFont(Scale(kFontHeight));
+  selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
+  tooltips_ = ::CreateWindowExW(
+      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+
+  ControlFactory factory(*this);
+  for (const ControlRow& row : Controls()) row.make(factory, row);
+
+  // The selector stands on its label's line: a label grown for a wider font pushes its left
+  // edge to the right rather than run under it.
+  KeepRightOf(Item(kIdLblProcedura), cobProcedura_.Handle(), Scale(kLabelGap));
+
+  // Tab moves through the focusable controls in their z-order: the source path, the selector,
+  // the destination path and the two boxes.
+  HWND previous = fneFajl_.PlaceAfter(HWND_TOP);
+  previous = PlaceAfter(cobProcedura_.Handle(), previous);
+  previous = fneKopiratiU_.PlaceAfter(previous);
+  previous = PlaceAfter(chkPrepisiAkoPostoji_.Handle(), previous);
+  PlaceAfter(chkKreirajDirektorijum_.Handle(), previous);
+}
+
+HWND TfrmMain::Control(std::wstring_view name) const {
+  for (const ControlRow& row : Controls()) {
+    if (name == row.name) return Item(row.id);
+  }
+  return nullptr;
+}
+
+}  // namespace kalvendo
