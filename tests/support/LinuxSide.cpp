@@ -83,7 +83,6 @@ int RunToEnd(const std::wstring& command) {
   return status.empty() ? -1 : std::atoi(status.c_str());
 }
 
-
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace kalvendo::test
