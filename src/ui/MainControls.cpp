@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "pictures/Pictures.h"
 #include "ui/Main.h"
@@ -51,6 +52,13 @@ DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
 
 }  // namespace
 
+// A key that works as a button's click: a virtual key with the modifiers (FCONTROL, FALT,
+// FSHIFT) held down with it, as an accelerator table takes it.
+struct TfrmMain::Key {
+  BYTE modifiers = 0;
+  WORD code = 0;
+};
+
 struct TfrmMain::ControlRow {
   ControlId id;
   const wchar_t* name;
@@ -60,6 +68,7 @@ struct TfrmMain::ControlRow {
   int left, top, width, height;
   const wchar_t* text;  // the caption of a label, box or button
   const wchar_t* tooltip;
+  Key key;  // a button's key
   bool enabled;
   // What the control's event raises: a click, a box's change, a path dialog's close, a close-up.
   void (TfrmMain::*handler)() = nullptr;
@@ -119,6 +128,8 @@ class TfrmMain::ControlFactory {
                   form.font_.get(), row.enabled);
     button.OnClick(factory.Handler(row));
     if (row.tooltip) factory.AddTooltip(button.Handle(), row.tooltip);
+    factory.keys_.push_back(
+        {static_cast<BYTE>(FVIRTKEY | row.key.modifiers), row.key.code, static_cast<WORD>(row.id)});
   }
 
   template <AnimatedImage TfrmMain::*kAnimation>
@@ -137,6 +148,9 @@ class TfrmMain::ControlFactory {
                                    row.id, form.font_.get());
     ::SendMessageW(form.*kBar, SB_SIMPLE, TRUE, 0);
   }
+
+  // The buttons' keys, as an accelerator table takes them: each command is its button's id.
+  const std::vector<ACCEL>& Keys() const { return keys_; }
 
  private:
   RECT Bounds(const ControlRow& row) const {
@@ -159,6 +173,7 @@ class TfrmMain::ControlFactory {
   }
 
   TfrmMain& form_;
+  std::vector<ACCEL> keys_;
 };
 
 std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
@@ -167,23 +182,23 @@ std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
   using enum ButtonPicture;
   // clang-format off
   static constexpr ControlRow kRows[] = {
-    // id                        name                      kind (and the member that holds it)           left  top width height text                                   tooltip                   enabled handler
-    {kIdLblProcedura,           L"lblProcedura",           &F::Label,                                      16,  24,  52, 13, L"Procedura:",                          nullptr,                  true},
-    {kIdCobProcedura,           L"cobProcedura",           &F::List<&T::cobProcedura_>,                    72,  15, 441, 28, nullptr,                                nullptr,                  true,  &T::cobProceduraCloseUp},
-    {kIdLblFajl,                L"lblFajl",                &F::Label,                                      16,  51,  22, 13, L"Fajl :",                              nullptr,                  true},
-    {kIdFneFajl,                L"fneFajl",                &F::Path<&T::fneFajl_>,                         16,  67, 665, 21, nullptr,                                nullptr,                  false, &T::fneFajlAfterDialog},
-    {kIdLabel1,                 L"Label1",                 &F::Label,                                      16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  true},
-    {kIdFneKopiratiU,           L"fneKopiratiU",           &F::Path<&T::fneKopiratiU_>,                    16, 121, 665, 21, nullptr,                                nullptr,                  false, &T::fneKopiratiUAfterDialog},
-    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
-    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
-    {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           false, &T::sbZapamtiClick},
-    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         true,  &T::sbNovaClick},
-    {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", false, &T::sbIzmenaClick},
-    {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    true,  &T::sbUnLockClick},
-    {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                true,  &T::sbCloseClick},
-    {kIdSbCopy,                 L"sbCopy",                 &F::Button<&T::sbCopy_, kCopy>,                592, 151,  88, 26, L"Kopiraj",                             nullptr,                  false, &T::sbCopyClick},
-    {kIdAnmKopiranje,           L"anmKopiranje",           &F::Animation<&T::anmKopiranje_>,              331,  91,  32, 31, nullptr,                                nullptr,                  true},
-    {kIdSbMain,                 L"sbMain",                 &F::StatusBar<&T::sbMain_>,                      0, 191, 696, 19, nullptr,                                nullptr,                  true},
+    // id                        name                      kind (and the member that holds it)           left  top width height text                                   tooltip                   key                  enabled handler
+    {kIdLblProcedura,           L"lblProcedura",           &F::Label,                                      16,  24,  52, 13, L"Procedura:",                          nullptr,                  {},                  true},
+    {kIdCobProcedura,           L"cobProcedura",           &F::List<&T::cobProcedura_>,                    72,  15, 441, 28, nullptr,                                nullptr,                  {},                  true,  &T::cobProceduraCloseUp},
+    {kIdLblFajl,                L"lblFajl",                &F::Label,                                      16,  51,  22, 13, L"Fajl :",                              nullptr,                  {},                  true},
+    {kIdFneFajl,                L"fneFajl",                &F::Path<&T::fneFajl_>,                         16,  67, 665, 21, nullptr,                                nullptr,                  {},                  false, &T::fneFajlAfterDialog},
+    {kIdLabel1,                 L"Label1",                 &F::Label,                                      16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  {},                  true},
+    {kIdFneKopiratiU,           L"fneKopiratiU",           &F::Path<&T::fneKopiratiU_>,                    16, 121, 665, 21, nullptr,                                nullptr,                  {},                  false, &T::fneKopiratiUAfterDialog},
+    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           {FCONTROL, 'S'},     false, &T::sbZapamtiClick},
+    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         {FCONTROL, 'N'},     true,  &T::sbNovaClick},
+    {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", {0, VK_F2},          false, &T::sbIzmenaClick},
+    {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    {FCONTROL, 'L'},     true,  &T::sbUnLockClick},
+    {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                {FALT, VK_F4},       true,  &T::sbCloseClick},
+    {kIdSbCopy,                 L"sbCopy",                 &F::Button<&T::sbCopy_, kCopy>,                592, 151,  88, 26, L"Kopiraj",                             nullptr,                  {FCONTROL, 'K'},     false, &T::sbCopyClick},
+    {kIdAnmKopiranje,           L"anmKopiranje",           &F::Animation<&T::anmKopiranje_>,              331,  91,  32, 31, nullptr,                                nullptr,                  {},                  true},
+    {kIdSbMain,                 L"sbMain",                 &F::StatusBar<&T::sbMain_>,                      0, 191, 696, 19, nullptr,                                nullptr,                  {},                  true},
   };
   // clang-format on
   return kRows;
@@ -199,6 +214,9 @@ void TfrmMain::CreateControls() {
 
   ControlFactory factory(*this);
   for (const ControlRow& row : Controls()) row.make(factory, row);
+  const auto& keys = factory.Keys();
+  buttonKeys_.reset(
+      ::CreateAcceleratorTableW(const_cast<ACCEL*>(keys.data()), static_cast<int>(keys.size())));
 
   // The selector stands on its label's line: a label grown for a wider font pushes its left
   // edge to the right rather than run under it.

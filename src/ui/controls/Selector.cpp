@@ -106,6 +106,8 @@ void Selector::EndFill() {
                  RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
+bool Selector::ListOpen() const { return ::SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
 int Selector::Selected() const {
   return static_cast<int>(::SendMessageW(combo_, CB_GETCURSEL, 0, 0));
 }

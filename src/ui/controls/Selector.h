@@ -35,6 +35,9 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   int Selected() const;
   std::wstring SelectedText() const;
 
+  // Whether the list is dropped down.
+  bool ListOpen() const;
+
   void OnCloseUp(std::function<void()> handler) { closeUp_ = std::move(handler); }
   // The close-up handling shows the line selected now.
   void NoteShown() { shown_ = Selected(); }
