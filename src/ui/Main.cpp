@@ -1,7 +1,5 @@
 #include "ui/Main.h"
 
-#include <commctrl.h>
-
 #include <utility>
 
 #include "copy/CopyRun.h"
@@ -129,7 +127,7 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SIZE:
       // Only the status bar follows the window's edges.
-      ::SendMessageW(sbMain_, WM_SIZE, 0, 0);
+      ::SendMessageW(sbMain_.Handle(), WM_SIZE, 0, 0);
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -310,10 +308,7 @@ void TfrmMain::StartAnimation() { anmKopiranje_.Start(); }
 
 void TfrmMain::StopAnimation() { anmKopiranje_.Stop(); }
 
-void TfrmMain::SetStatusText(const std::wstring& text) {
-  statusText_ = text;
-  ::SendMessageW(sbMain_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(statusText_.c_str()));
-}
+void TfrmMain::SetStatusText(const std::wstring& text) { sbMain_.SetText(text); }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }
 

@@ -22,6 +22,7 @@
 #include "ui/controls/FilenameEdit.h"
 #include "ui/controls/FlatButton.h"
 #include "ui/controls/Selector.h"
+#include "ui/controls/StatusBar.h"
 #include "ui/controls/Window.h"
 #include "win/Handles.h"
 
@@ -92,7 +93,7 @@ class TfrmMain : public Window<TfrmMain>,
   // window's two fields.
   HWND Control(std::wstring_view name) const;
   const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
-  std::wstring StatusText() const { return statusText_; }
+  std::wstring StatusText() const { return sbMain_.Text(); }
   std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
   std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
 
@@ -164,9 +165,8 @@ class TfrmMain : public Window<TfrmMain>,
   FlatButton sbClose_;
   FlatButton sbCopy_;
   AnimatedImage anmKopiranje_;
-  HWND sbMain_ = nullptr;
+  StatusBar sbMain_;
   HWND tooltips_ = nullptr;
-  std::wstring statusText_;
   // The buttons' keys, made from the control table with the controls.
   UniqueAccelerators buttonKeys_;
 

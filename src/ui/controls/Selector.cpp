@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 
 namespace kalvendo {
@@ -39,6 +40,13 @@ LRESULT Selector::HandleSubclassMessage(HWND control, UINT message, WPARAM wPara
   if (message == WM_CHAR && wParam >= L' ') {
     SearchFor(static_cast<wchar_t>(wParam));
     return 0;
+  }
+  if (message == WM_GETOBJECT) {
+    if (const auto answer =
+            AnswerGetObject(control, wParam, lParam,
+                            {AccessibleFacts::Kind::kComboBox, accessibleName_, L"", true})) {
+      return *answer;
+    }
   }
   return ::DefSubclassProc(control, message, wParam, lParam);
 }
