@@ -27,6 +27,7 @@ class NoView : public LockView {
   void DisableUnlock() override {}
   void ShowWaitCursor() override {}
   void RestoreCursor() override {}
+  void DiscardInput() override {}
 };
 
 }  // namespace

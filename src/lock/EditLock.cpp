@@ -49,11 +49,15 @@ Secret PromptLowercased(Dialogs& dialogs, const wchar_t* caption, const wchar_t*
   return Secret(LowerAscii(PromptPassword(dialogs, caption, line).Text()));
 }
 
-// Shows the wait cursor for as long as it lives.
+// Shows the wait cursor for as long as it lives; what the user typed or clicked meanwhile is
+// then dropped, before any box opens.
 class WaitCursor {
  public:
   explicit WaitCursor(LockView& view) : view_(view) { view_.ShowWaitCursor(); }
-  ~WaitCursor() { view_.RestoreCursor(); }
+  ~WaitCursor() {
+    view_.RestoreCursor();
+    view_.DiscardInput();
+  }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 

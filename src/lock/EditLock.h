@@ -25,7 +25,8 @@ class EditLock {
 
   // Whether the entry, trimmed and lowercased, is the password: the initial password while
   // "lozinka" is missing or empty, otherwise one that verifies against the stored verifier. The
-  // wait cursor shows while a stored verifier is checked, and while a new one is made.
+  // wait cursor shows while a stored verifier is checked, and while a new one is made; input
+  // given meanwhile is dropped.
   bool CheckPassword(const std::wstring& entry) const;
 
   // The Unlock command: one attempt per run, then the offer to change the password. False when

@@ -4,7 +4,8 @@
 
 namespace kalvendo {
 
-// What the edit lock needs of the window: its caption, the Unlock command, and the wait cursor.
+// What the edit lock needs of the window: its caption, the Unlock command, the wait cursor, and
+// dropping the input given while it waited.
 class LockView {
  public:
   virtual ~LockView() = default;
@@ -15,6 +16,9 @@ class LockView {
   // cursor shows from ShowWaitCursor until RestoreCursor puts the previous one back.
   virtual void ShowWaitCursor() = 0;
   virtual void RestoreCursor() = 0;
+  // Throws away the keys and clicks that are waiting: those the user gave while a password was
+  // hashed must not answer the box or prompt that comes next.
+  virtual void DiscardInput() = 0;
 };
 
 }  // namespace kalvendo

@@ -1,7 +1,5 @@
 #include "ui/Main.h"
 
-#include <commctrl.h>
-
 #include <utility>
 
 #include "copy/CopyRun.h"
@@ -85,10 +83,22 @@ void TfrmMain::Show(int showCommand) {
 }
 
 void TfrmMain::Dispatch(MSG& message) {
+  if (PressKeyOfButton(message)) return;
   if (!::IsDialogMessageW(window_, &message)) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+}
+
+// Only this window's own loop sees the keys: a box, a prompt and the browse dialog run loops of
+// their own, so a key typed into one of them never works a button. While the selector's list is
+// open the keys are the list's, as a click closes the list and presses nothing: the line marked
+// in the open list is not yet the procedure that the fields show.
+bool TfrmMain::PressKeyOfButton(MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
+  if (cobProcedura_.ListOpen()) return false;
+  return ::TranslateAcceleratorW(window_, buttonKeys_.get(), &message) != 0;
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,11 +118,16 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       ::SetFocus(FocusTarget());
       return 0;
+    case WM_COMMAND:
+      // A button's key: the command is the button's id, and acts as its click (only while it
+      // is enabled).
+      if (HIWORD(wParam) == 1) ::SendMessageW(Item(LOWORD(wParam)), BM_CLICK, 0, 0);
+      return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SIZE:
       // Only the status bar follows the window's edges.
-      ::SendMessageW(sbMain_, WM_SIZE, 0, 0);
+      ::SendMessageW(sbMain_.Handle(), WM_SIZE, 0, 0);
       return 0;
     case WM_CLOSE:
       OnClose();
@@ -293,10 +308,7 @@ void TfrmMain::StartAnimation() { anmKopiranje_.Start(); }
 
 void TfrmMain::StopAnimation() { anmKopiranje_.Stop(); }
 
-void TfrmMain::SetStatusText(const std::wstring& text) {
-  statusText_ = text;
-  ::SendMessageW(sbMain_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(statusText_.c_str()));
-}
+void TfrmMain::SetStatusText(const std::wstring& text) { sbMain_.SetText(text); }
 
 void TfrmMain::ClearStatusText() { SetStatusText(L""); }
 

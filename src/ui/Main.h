@@ -22,13 +22,17 @@
 #include "ui/controls/FilenameEdit.h"
 #include "ui/controls/FlatButton.h"
 #include "ui/controls/Selector.h"
+#include "ui/controls/StatusBar.h"
 #include "ui/controls/Window.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
 
+using UniqueAccelerators = UniqueHandleOf<HACCEL, ::DestroyAcceleratorTable>;
+
 // The program's one window, frmMain. Its methods named after a control and an event are the
 // event handlers; each control raises its own (the control table in MainControls.cpp says which).
+// Every picture button has a key that works as its click (the control table says which).
 // An error that escapes a handler ends it there and is shown by the default error handling, the
 // application's error box (Window's boundary catches it).
 class TfrmMain : public Window<TfrmMain>,
@@ -46,7 +50,8 @@ class TfrmMain : public Window<TfrmMain>,
   // stored shown state or else as `showCommand` asks.
   void Show(int showCommand);
 
-  // Handles one message of the message loop, with keyboard navigation between the controls.
+  // Handles one message of the message loop, with keyboard navigation between the controls and
+  // the buttons' keys.
   void Dispatch(MSG& message);
 
   // The procedure view.
@@ -72,6 +77,7 @@ class TfrmMain : public Window<TfrmMain>,
   void StopAnimation() override;
   void SetStatusText(const std::wstring& text) override;
   void ClearStatusText() override;
+  // For the copy run and the lock alike.
   void DiscardInput() override;
   void ProcessWaitingMessages() override;
 
@@ -87,18 +93,22 @@ class TfrmMain : public Window<TfrmMain>,
   // window's two fields.
   HWND Control(std::wstring_view name) const;
   const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
-  std::wstring StatusText() const { return statusText_; }
+  std::wstring StatusText() const { return sbMain_.Text(); }
   std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
   std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
 
  private:
   friend class Window<TfrmMain>;
+  struct Key;
   struct ControlRow;
   class ControlFactory;
   // The controls as designed, one row each, with the handler each one's event raises.
   static std::span<const ControlRow> Controls();
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // A button's key pressed in the window: acts as the button's click. False for any other
+  // message, which is left to the dialog manager.
+  bool PressKeyOfButton(MSG& message);
   // Shows an error that escaped a handler, or a control's message, in the application's box.
   void OnEscapedError(const std::exception_ptr& error) noexcept;
   // Makes the controls from the control table, in their initial states and focus order.
@@ -155,9 +165,10 @@ class TfrmMain : public Window<TfrmMain>,
   FlatButton sbClose_;
   FlatButton sbCopy_;
   AnimatedImage anmKopiranje_;
-  HWND sbMain_ = nullptr;
+  StatusBar sbMain_;
   HWND tooltips_ = nullptr;
-  std::wstring statusText_;
+  // The buttons' keys, made from the control table with the controls.
+  UniqueAccelerators buttonKeys_;
 
   std::optional<FormPlacement> placement_;
   ProcedureCatalogue catalogue_;

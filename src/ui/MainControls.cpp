@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "pictures/Pictures.h"
 #include "ui/Main.h"
@@ -51,6 +53,23 @@ DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
 
 }  // namespace
 
+// A key that works as a button's click: a virtual key with the modifiers (FCONTROL, FALT,
+// FSHIFT) held down with it, as an accelerator table takes it.
+struct TfrmMain::Key {
+  BYTE modifiers = 0;
+  WORD code = 0;
+
+  // As Windows writes keys: "Ctrl+S", "F2", "Alt+F4".
+  std::wstring Text() const {
+    std::wstring text;
+    if (modifiers & FCONTROL) text += L"Ctrl+";
+    if (modifiers & FALT) text += L"Alt+";
+    if (modifiers & FSHIFT) text += L"Shift+";
+    if (code >= VK_F1 && code <= VK_F24) return text + L"F" + std::to_wstring(code - VK_F1 + 1);
+    return text + static_cast<wchar_t>(code);
+  }
+};
+
 struct TfrmMain::ControlRow {
   ControlId id;
   const wchar_t* name;
@@ -60,6 +79,7 @@ struct TfrmMain::ControlRow {
   int left, top, width, height;
   const wchar_t* text;  // the caption of a label, box or button
   const wchar_t* tooltip;
+  Key key;  // a button's key
   bool enabled;
   // What the control's event raises: a click, a box's change, a path dialog's close, a close-up.
   void (TfrmMain::*handler)() = nullptr;
@@ -71,11 +91,14 @@ class TfrmMain::ControlFactory {
  public:
   explicit ControlFactory(TfrmMain& form) : form_(form) {}
 
+  // A label names its target: a screen reader announces the target by the label's text.
+  template <auto kTarget>
   static void Label(ControlFactory& factory, const ControlRow& row) {
     const HWND label = CreateChildWindow(factory.form_.window_, WC_STATICW, row.text,
                                          SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row),
                                          row.id, factory.form_.font_.get());
     WidenToFitText(label, TextWidth(label));
+    (factory.form_.*kTarget).SetAccessibleName(row.text);
   }
 
   template <Selector TfrmMain::*kSelector>
@@ -107,7 +130,8 @@ class TfrmMain::ControlFactory {
   }
 
   // A picture button shows `kDisabled` while disabled when that is another picture, and its own
-  // picture embossed in grey otherwise.
+  // picture embossed in grey otherwise. A screen reader announces it by its tooltip, or else
+  // its caption, and its key.
   template <FlatButton TfrmMain::*kButton, ButtonPicture kPicture,
             ButtonPicture kDisabled = kPicture>
   static void Button(ControlFactory& factory, const ControlRow& row) {
@@ -119,6 +143,9 @@ class TfrmMain::ControlFactory {
                   form.font_.get(), row.enabled);
     button.OnClick(factory.Handler(row));
     if (row.tooltip) factory.AddTooltip(button.Handle(), row.tooltip);
+    button.SetAccessibleName(row.tooltip ? row.tooltip : row.text, row.key.Text());
+    factory.keys_.push_back(
+        {static_cast<BYTE>(FVIRTKEY | row.key.modifiers), row.key.code, static_cast<WORD>(row.id)});
   }
 
   template <AnimatedImage TfrmMain::*kAnimation>
@@ -129,14 +156,14 @@ class TfrmMain::ControlFactory {
                 row.enabled);
   }
 
-  template <HWND TfrmMain::*kBar>
-  static void StatusBar(ControlFactory& factory, const ControlRow& row) {
+  template <StatusBar TfrmMain::*kBar>
+  static void Bar(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
-    form.*kBar = CreateChildWindow(form.window_, STATUSCLASSNAMEW, L"",
-                                   SBARS_SIZEGRIP | StateStyle(row.enabled), factory.Bounds(row),
-                                   row.id, form.font_.get());
-    ::SendMessageW(form.*kBar, SB_SIMPLE, TRUE, 0);
+    (form.*kBar).Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);
   }
+
+  // The buttons' keys, as an accelerator table takes them: each command is its button's id.
+  const std::vector<ACCEL>& Keys() const { return keys_; }
 
  private:
   RECT Bounds(const ControlRow& row) const {
@@ -159,6 +186,7 @@ class TfrmMain::ControlFactory {
   }
 
   TfrmMain& form_;
+  std::vector<ACCEL> keys_;
 };
 
 std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
@@ -167,23 +195,23 @@ std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
   using enum ButtonPicture;
   // clang-format off
   static constexpr ControlRow kRows[] = {
-    // id                        name                      kind (and the member that holds it)           left  top width height text                                   tooltip                   enabled handler
-    {kIdLblProcedura,           L"lblProcedura",           &F::Label,                                      16,  24,  52, 13, L"Procedura:",                          nullptr,                  true},
-    {kIdCobProcedura,           L"cobProcedura",           &F::List<&T::cobProcedura_>,                    72,  15, 441, 28, nullptr,                                nullptr,                  true,  &T::cobProceduraCloseUp},
-    {kIdLblFajl,                L"lblFajl",                &F::Label,                                      16,  51,  22, 13, L"Fajl :",                              nullptr,                  true},
-    {kIdFneFajl,                L"fneFajl",                &F::Path<&T::fneFajl_>,                         16,  67, 665, 21, nullptr,                                nullptr,                  false, &T::fneFajlAfterDialog},
-    {kIdLabel1,                 L"Label1",                 &F::Label,                                      16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  true},
-    {kIdFneKopiratiU,           L"fneKopiratiU",           &F::Path<&T::fneKopiratiU_>,                    16, 121, 665, 21, nullptr,                                nullptr,                  false, &T::fneKopiratiUAfterDialog},
-    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
-    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  false, &T::chkPrepisiAkoPostojiClick},
-    {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           false, &T::sbZapamtiClick},
-    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         true,  &T::sbNovaClick},
-    {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", false, &T::sbIzmenaClick},
-    {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    true,  &T::sbUnLockClick},
-    {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                true,  &T::sbCloseClick},
-    {kIdSbCopy,                 L"sbCopy",                 &F::Button<&T::sbCopy_, kCopy>,                592, 151,  88, 26, L"Kopiraj",                             nullptr,                  false, &T::sbCopyClick},
-    {kIdAnmKopiranje,           L"anmKopiranje",           &F::Animation<&T::anmKopiranje_>,              331,  91,  32, 31, nullptr,                                nullptr,                  true},
-    {kIdSbMain,                 L"sbMain",                 &F::StatusBar<&T::sbMain_>,                      0, 191, 696, 19, nullptr,                                nullptr,                  true},
+    // id                        name                      kind (its member, or a label's target)        left  top width height text                                   tooltip                   key                  enabled handler
+    {kIdLblProcedura,           L"lblProcedura",           &F::Label<&T::cobProcedura_>,                   16,  24,  52, 13, L"Procedura:",                          nullptr,                  {},                  true},
+    {kIdCobProcedura,           L"cobProcedura",           &F::List<&T::cobProcedura_>,                    72,  15, 441, 28, nullptr,                                nullptr,                  {},                  true,  &T::cobProceduraCloseUp},
+    {kIdLblFajl,                L"lblFajl",                &F::Label<&T::fneFajl_>,                        16,  51,  22, 13, L"Fajl :",                              nullptr,                  {},                  true},
+    {kIdFneFajl,                L"fneFajl",                &F::Path<&T::fneFajl_>,                         16,  67, 665, 21, nullptr,                                nullptr,                  {},                  false, &T::fneFajlAfterDialog},
+    {kIdLabel1,                 L"Label1",                 &F::Label<&T::fneKopiratiU_>,                   16, 105,  50, 13, L"Kopirati u :",                        nullptr,                  {},                  true},
+    {kIdFneKopiratiU,           L"fneKopiratiU",           &F::Path<&T::fneKopiratiU_>,                    16, 121, 665, 21, nullptr,                                nullptr,                  {},                  false, &T::fneKopiratiUAfterDialog},
+    {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
+    {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           {FCONTROL, 'S'},     false, &T::sbZapamtiClick},
+    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         {FCONTROL, 'N'},     true,  &T::sbNovaClick},
+    {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", {0, VK_F2},          false, &T::sbIzmenaClick},
+    {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    {FCONTROL, 'L'},     true,  &T::sbUnLockClick},
+    {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                {FALT, VK_F4},       true,  &T::sbCloseClick},
+    {kIdSbCopy,                 L"sbCopy",                 &F::Button<&T::sbCopy_, kCopy>,                592, 151,  88, 26, L"Kopiraj",                             nullptr,                  {FCONTROL, 'K'},     false, &T::sbCopyClick},
+    {kIdAnmKopiranje,           L"anmKopiranje",           &F::Animation<&T::anmKopiranje_>,              331,  91,  32, 31, nullptr,                                nullptr,                  {},                  true},
+    {kIdSbMain,                 L"sbMain",                 &F::Bar<&T::sbMain_>,                            0, 191, 696, 19, nullptr,                                nullptr,                  {},                  true},
   };
   // clang-format on
   return kRows;
@@ -199,6 +227,9 @@ void TfrmMain::CreateControls() {
 
   ControlFactory factory(*this);
   for (const ControlRow& row : Controls()) row.make(factory, row);
+  const auto& keys = factory.Keys();
+  buttonKeys_.reset(
+      ::CreateAcceleratorTableW(const_cast<ACCEL*>(keys.data()), static_cast<int>(keys.size())));
 
   // The selector stands on its label's line: a label grown for a wider font pushes its left
   // edge to the right rather than run under it.

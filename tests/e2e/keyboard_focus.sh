@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The keyboard stays usable, with real key presses only: after every box and prompt, and after
 # switching to another program and back, typing a procedure's first letter reaches the selector;
-# Alt+Down in a path field opens the browse dialog and leaves no menu mode behind; keys pressed
-# while a copy holds the window do not close the box that reports it.
+# Alt+Down in a path field opens the browse dialog and leaves no menu mode behind; a prompt gives
+# the focus back to the control that had it; keys pressed while a copy holds the window do not
+# close the box that reports it.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Prints the focused control as the probe sees it (class, left, top, and for the selector
@@ -102,6 +103,11 @@ expect_focus "Edit 16 121" "after the browse dialog"
 point_at "$main"
 xdotool key Tab
 expect_focus "Button 16 156" "after the browse dialog and Tab"
+# The control that had the focus gets it back after a prompt: New's prompt, opened by its key and
+# cancelled, leaves the focus on the overwrite box.
+xdotool key ctrl+n
+press '^Unesite ime procedure$' Escape
+expect_focus "Button 16 156" "after New's prompt was cancelled"
 click_close
 wait_program_end
 echo "keyboard focus: passed"

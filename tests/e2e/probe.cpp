@@ -4,6 +4,13 @@
 //   probe focus   prints the control that has the keyboard focus in the program's window: its
 //                 class and its left and top in the window's client area; for the selector also
 //                 whether its list is open and the selected line ("none" when nothing has it)
+//   probe controls
+//                 prints what a screen reader is told of each control of the program's window,
+//                 one line each in the order of the window's children: class, left and top in
+//                 the client area, then the accessible name, role, states, keyboard shortcut and
+//                 value as the accessibility API gives them, separated by " | "
+//   probe press N does the default action of the control whose accessible name is N, as a
+//                 screen reader does when the user presses it; prints "pressed" or "refused"
 //   probe window  shows a window of its own, titled "Drugi program", for ten seconds: another
 //                 program the user can switch to and back from
 //   probe box C   waits up to ten seconds for a shown dialog box captioned C and prints its
@@ -13,7 +20,11 @@
 //                 the file open for twenty seconds or until it is killed
 #include <windows.h>
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -57,6 +68,108 @@ int PrintFocus() {
   }
   std::fputws((line + L"\n").c_str(), stdout);
   return 0;
+}
+
+// The platform's identifier of IAccessible; the toolchain's comes from an import library whose
+// symbol is not the identifier's bytes.
+constexpr IID kAccessibleInterface = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+VARIANT Self() {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+// Takes a string the accessibility API returned and frees it.
+std::wstring Take(BSTR text) {
+  std::wstring taken = text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+  ::SysFreeString(text);
+  return taken;
+}
+
+std::wstring RoleText(IAccessible& object) {
+  VARIANT role{};
+  if (FAILED(object.get_accRole(Self(), &role)) || role.vt != VT_I4) return L"?";
+  wchar_t text[80] = L"";
+  ::GetRoleTextW(static_cast<DWORD>(role.lVal), text, 80);
+  return text;
+}
+
+std::wstring StateText(IAccessible& object) {
+  VARIANT state{};
+  if (FAILED(object.get_accState(Self(), &state)) || state.vt != VT_I4) return L"?";
+  std::wstring states;
+  for (int bit = 0; bit < 31; ++bit) {
+    const DWORD flag = 1u << bit;
+    if (!(static_cast<DWORD>(state.lVal) & flag)) continue;
+    wchar_t text[80] = L"";
+    ::GetStateTextW(flag, text, 80);
+    states += (states.empty() ? L"" : L", ") + std::wstring(text);
+  }
+  return states;
+}
+
+// Calls `visit` with the client object of every child of the program's window, in the order of
+// the window's children, until it answers false.
+int ForEachControl(const std::function<bool(HWND, IAccessible&)>& visit) {
+  const HWND main = ::FindWindowW(kMainClass, nullptr);
+  if (!main) {
+    std::puts("no window");
+    return 1;
+  }
+  for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT),
+                                            kAccessibleInterface,
+                                            reinterpret_cast<void**>(&object))) ||
+        !object) {
+      std::puts("no accessible object");
+      return 1;
+    }
+    const bool more = visit(child, *object);
+    object->Release();
+    if (!more) break;
+  }
+  return 0;
+}
+
+int PrintControls() {
+  const HWND main = ::FindWindowW(kMainClass, nullptr);
+  return ForEachControl([main](HWND child, IAccessible& object) {
+    wchar_t className[64] = L"";
+    ::GetClassNameW(child, className, 64);
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&rect), 2);
+    BSTR name = nullptr;
+    BSTR shortcut = nullptr;
+    BSTR value = nullptr;
+    object.get_accName(Self(), &name);
+    object.get_accKeyboardShortcut(Self(), &shortcut);
+    object.get_accValue(Self(), &value);
+    const std::wstring line = std::wstring(className) + L" " + std::to_wstring(rect.left) + L" " +
+                              std::to_wstring(rect.top) + L" | " + Take(name) + L" | " +
+                              RoleText(object) + L" | " + StateText(object) + L" | " +
+                              Take(shortcut) + L" | " + Take(value) + L"\n";
+    std::fputws(line.c_str(), stdout);
+    return true;
+  });
+}
+
+int Press(const std::wstring& wanted) {
+  bool found = false;
+  const int status = ForEachControl([&](HWND, IAccessible& object) {
+    BSTR name = nullptr;
+    object.get_accName(Self(), &name);
+    if (Take(name) != wanted) return true;
+    found = true;
+    std::puts(SUCCEEDED(object.accDoDefaultAction(Self())) ? "pressed" : "refused");
+    return false;
+  });
+  if (status == 0 && !found) std::puts("no such control");
+  return found ? status : 1;
 }
 
 int ShowOwnWindow() {
@@ -123,10 +236,19 @@ int Serve(const wchar_t* path) {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"focus") return PrintFocus();
+  if (command == L"controls" || (command == L"press" && argc > 2)) {
+    // The program's objects answer through COM.
+    if (FAILED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    const int status = command == L"controls" ? PrintControls() : Press(argv[2]);
+    ::CoUninitialize();
+    return status;
+  }
   if (command == L"window") return ShowOwnWindow();
   if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
   if (command == L"serve" && argc > 2) return Serve(argv[2]);
-  std::fputs("usage: probe focus | probe window | probe box <caption> | probe serve <file>\n",
-             stderr);
+  std::fputs(
+      "usage: probe focus | probe controls | probe press <name> | probe window | probe box "
+      "<caption> | probe serve <file>\n",
+      stderr);
   return 2;
 }

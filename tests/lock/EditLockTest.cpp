@@ -40,10 +40,11 @@ class FakeLockView : public LockView {
   void DisableUnlock() override { unlockEnabled = false; }
   void ShowWaitCursor() override { events.emplace_back(L"wait cursor"); }
   void RestoreCursor() override { events.emplace_back(L"cursor back"); }
+  void DiscardInput() override { events.emplace_back(L"input dropped"); }
 
   std::wstring caption = kCopyCaption;
   bool unlockEnabled = true;
-  // The cursor's changes, and whatever the test adds in between.
+  // The cursor's changes, the input dropped, and whatever the test adds in between.
   std::vector<std::wstring> events;
 };
 
@@ -324,7 +325,8 @@ TEST_F(EditLockTest, EditCheckPassesOnlyInEditMode) {
 }
 
 // The wait cursor shows while a password is hashed, and only then: never while a prompt or a
-// box is open, and not for the initial password, which is compared at once.
+// box is open, and not for the initial password, which is compared at once. What the user gave
+// while it showed is dropped before the next box opens.
 TEST_F(EditLockTest, WaitCursorShowsOnlyWhileAPasswordIsHashed) {
   const struct {
     const wchar_t* stored;  // a password whose verifier is stored, or none
@@ -337,15 +339,17 @@ TEST_F(EditLockTest, WaitCursorShowsOnlyWhileAPasswordIsHashed) {
        kInitial,
        true,
        {L"Lozinka:", L"Zelite li da promenite lozinku?", L"Nova lozinka:",
-        L"Ponovite novu lozinku:", L"wait cursor", L"cursor back", L"Nova lozinka je zapamcena!"}},
+        L"Ponovite novu lozinku:", L"wait cursor", L"cursor back", L"input dropped",
+        L"Nova lozinka je zapamcena!"}},
       {L"tajna",
        L"pogresna",
        false,
-       {L"Lozinka:", L"wait cursor", L"cursor back", L"Pogresna lozinka!"}},
+       {L"Lozinka:", L"wait cursor", L"cursor back", L"input dropped", L"Pogresna lozinka!"}},
       {L"tajna",
        L" Tajna",
        false,
-       {L"Lozinka:", L"wait cursor", L"cursor back", L"Zelite li da promenite lozinku?"}},
+       {L"Lozinka:", L"wait cursor", L"cursor back", L"input dropped",
+        L"Zelite li da promenite lozinku?"}},
   };
   for (const auto& [stored, entry, change, events] : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(entry)));

@@ -320,6 +320,17 @@ TEST_F(WindowBehaviourTest, ThePathFieldsButtonOpensTheBrowseDialog) {
   EXPECT_TRUE(Enabled(L"sbZapamti"));
 }
 
+// A BM_CLICK (as a screen reader's press may send it) reaches a disabled button of the system's
+// class as a click under Wine; a disabled path field's button still opens nothing.
+TEST_F(WindowBehaviourTest, DisabledBrowseButtonOpensNoDialog) {
+  const HWND button = ::GetWindow(Control(L"fneFajl"), GW_HWNDPREV);
+  ASSERT_EQ(TextOf(button), L"...");
+  ASSERT_FALSE(::IsWindowEnabled(button));
+  DialogWatcher none(L"Browse", PressKey(VK_ESCAPE));
+  ::SendMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_EQ(none.Seen().handle, nullptr);
+}
+
 TEST_F(WindowBehaviourTest, AfterAFailedUnlockABoxChangeEnablesSaveWhichWritesTheLoadedValues) {
   StoreProcedure(1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", false, false);
   Reopen();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 #include "ui/controls/Layout.h"
 
@@ -14,7 +15,18 @@ void CheckBox::Create(HWND parent, int id, const RECT& bounds, const wchar_t* te
                            font);
   ::SendMessageW(box_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   WidenToFitText(box_, CheckBoxWidth(box_));
+  Attach(box_);
   ReceiveCommandsOf(box_);
+}
+
+LRESULT CheckBox::HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETOBJECT) {
+    if (const auto answer = AnswerGetObject(control, wParam, lParam,
+                                            {AccessibleFacts::Kind::kCheckBox, L"", L"", true})) {
+      return *answer;
+    }
+  }
+  return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
 bool CheckBox::Checked() const { return ::SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED; }

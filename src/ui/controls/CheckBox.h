@@ -9,8 +9,9 @@
 namespace kalvendo {
 
 // A check box whose click event is raised when the user changes its state and when code sets it
-// to a state it does not have; setting the state it already has raises nothing.
-class CheckBox : private CommandTarget {
+// to a state it does not have; setting the state it already has raises nothing. A screen reader
+// is told it is a check box, by its text, checked or not.
+class CheckBox : private Subclass<CheckBox>, private CommandTarget {
  public:
   CheckBox() = default;
 
@@ -26,6 +27,8 @@ class CheckBox : private CommandTarget {
   void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
 
  private:
+  friend class Subclass<CheckBox>;
+  LRESULT HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(HWND control, int code) override;
 
   HWND box_ = nullptr;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 #include "ui/controls/PathText.h"
 #include "win/Error.h"
@@ -12,6 +13,7 @@ namespace kalvendo {
 
 namespace {
 
+// The dialog's title, which also names its button.
 constexpr wchar_t kDialogTitle[] = L"Browse";
 // Description and pattern, each NUL-terminated, and a final NUL ending the list.
 constexpr wchar_t kDialogFilter[] = L"Baze podataka (*.gdb)\0*.gdb\0";
@@ -45,6 +47,7 @@ void FilenameEdit::Create(HWND parent, int id, const RECT& bounds, HFONT font, b
   // The text never runs under the button.
   ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));
   Attach(edit_);
+  Attach(button_);
   ReceiveCommandsOf(button_);
   PlaceAfter(HWND_TOP);
 }
@@ -53,12 +56,22 @@ HWND FilenameEdit::PlaceAfter(HWND previous) {
   return kalvendo::PlaceAfter(edit_, kalvendo::PlaceAfter(button_, previous));
 }
 
+// A click that reaches a disabled button (as a BM_CLICK can under Wine) browses nothing.
 void FilenameEdit::OnCommand(HWND, int code) {
-  if (code == BN_CLICKED) Browse();
+  if (code == BN_CLICKED && ::IsWindowEnabled(button_)) Browse();
 }
 
 LRESULT FilenameEdit::HandleSubclassMessage(HWND control, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
+  if (message == WM_GETOBJECT) {
+    const AccessibleFacts facts =
+        control == button_
+            ? AccessibleFacts{AccessibleFacts::Kind::kPushButton, kDialogTitle, L"", true}
+            : AccessibleFacts{AccessibleFacts::Kind::kAsIs, accessibleName_, L"", true};
+    if (const auto answer = AnswerGetObject(control, wParam, lParam, facts)) return *answer;
+    return ::DefSubclassProc(control, message, wParam, lParam);
+  }
+  if (control == button_) return ::DefSubclassProc(control, message, wParam, lParam);
   switch (message) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ui/controls/Window.h"
 
@@ -11,7 +12,8 @@ namespace kalvendo {
 
 // A path field: a one-line text that cannot be typed, pasted or cut, with a browse button at its
 // right end (also pressed by Alt+Down) that opens the system's file-open dialog. A path holding
-// a blank is shown in double quotes; the program reads back the bare path.
+// a blank is shown in double quotes; the program reads back the bare path. A screen reader
+// announces the field by its label's text and the button as "Browse".
 class FilenameEdit : private Subclass<FilenameEdit>, private CommandTarget {
  public:
   FilenameEdit() = default;
@@ -28,6 +30,9 @@ class FilenameEdit : private Subclass<FilenameEdit>, private CommandTarget {
   void SetPath(const std::wstring& path);
 
   void Enable(bool enabled);
+
+  // What a screen reader announces the field by: its label's text.
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
 
   // Puts the field (with its button just above it) after `previous` in the z-order, which is
   // the order of keyboard focus; returns the field.
@@ -50,6 +55,7 @@ class FilenameEdit : private Subclass<FilenameEdit>, private CommandTarget {
   std::wstring dialogFolder_;
   std::wstring dialogName_;
   std::function<void()> afterDialog_;
+  std::wstring accessibleName_;
 };
 
 }  // namespace kalvendo

@@ -1,5 +1,7 @@
 #include "ui/controls/FlatButton.h"
 
+#include <utility>
+
 #include "ui/controls/Bitmaps.h"
 
 namespace kalvendo {
@@ -34,6 +36,11 @@ void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& loo
   ReceiveCommandsOf(CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
                                    WS_CHILD | WS_VISIBLE | (enabled ? 0 : WS_DISABLED), bounds,
                                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))));
+}
+
+void FlatButton::SetAccessibleName(std::wstring name, std::wstring shortcut) {
+  accessible_.name = std::move(name);
+  accessible_.shortcut = std::move(shortcut);
 }
 
 void FlatButton::OnCommand(HWND, int code) {
@@ -91,6 +98,11 @@ LRESULT FlatButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!wParam) hot_ = pressed_ = false;
       ::InvalidateRect(window_, nullptr, FALSE);
       return 0;
+    case WM_GETOBJECT:
+      if (const auto answer = AnswerGetObject(window_, wParam, lParam, accessible_)) {
+        return *answer;
+      }
+      break;
     case WM_SETTEXT:
       caption_ = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
       ::InvalidateRect(window_, nullptr, FALSE);

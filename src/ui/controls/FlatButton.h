@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pictures/Pictures.h"
+#include "ui/controls/Accessible.h"
 #include "ui/controls/Window.h"
 #include "win/Handles.h"
 
@@ -16,7 +17,7 @@ namespace kalvendo {
 // classic toolbar: no frame until the pointer is over it, sunken while pressed. It never takes
 // the keyboard focus. A click sends WM_COMMAND with BN_CLICKED to the parent, as a push button
 // does, and the parent's window base hands it back to the button, which raises its click event;
-// a disabled button takes no clicks.
+// a disabled button takes no clicks. A screen reader is told it is a push button, by its name.
 class FlatButton : public Window<FlatButton>, private CommandTarget {
  public:
   struct Look {
@@ -35,6 +36,10 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
 
   void Enable(bool enabled) { ::EnableWindow(window_, enabled); }
 
+  // What a screen reader announces: the button's name, and the key that works as its click
+  // ("Ctrl+S"; none when empty).
+  void SetAccessibleName(std::wstring name, std::wstring shortcut);
+
   void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
   // What a click of the mouse does: while the button is enabled, notifies the parent, which
   // raises the click event; nothing while it is disabled.
@@ -47,6 +52,7 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
   void Paint(HDC dc) const;
 
   std::function<void()> click_;
+  AccessibleFacts accessible_{AccessibleFacts::Kind::kPushButton, L"", L"", false};
   std::wstring caption_;
   HFONT font_ = nullptr;
   int pictureSize_ = 0;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 
 namespace kalvendo {
@@ -39,6 +40,13 @@ LRESULT Selector::HandleSubclassMessage(HWND control, UINT message, WPARAM wPara
   if (message == WM_CHAR && wParam >= L' ') {
     SearchFor(static_cast<wchar_t>(wParam));
     return 0;
+  }
+  if (message == WM_GETOBJECT) {
+    if (const auto answer =
+            AnswerGetObject(control, wParam, lParam,
+                            {AccessibleFacts::Kind::kComboBox, accessibleName_, L"", true})) {
+      return *answer;
+    }
   }
   return ::DefSubclassProc(control, message, wParam, lParam);
 }
@@ -105,6 +113,8 @@ void Selector::EndFill() {
   ::RedrawWindow(combo_, nullptr, nullptr,
                  RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
+
+bool Selector::ListOpen() const { return ::SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
 int Selector::Selected() const {
   return static_cast<int>(::SendMessageW(combo_, CB_GETCURSEL, 0, 0));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/controls/Window.h"
 
@@ -35,6 +36,12 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   int Selected() const;
   std::wstring SelectedText() const;
 
+  // Whether the list is dropped down.
+  bool ListOpen() const;
+
+  // What a screen reader announces the selector by: its label's text.
+  void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+
   void OnCloseUp(std::function<void()> handler) { closeUp_ = std::move(handler); }
   // The close-up handling shows the line selected now.
   void NoteShown() { shown_ = Selected(); }
@@ -51,6 +58,7 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   // The combo box's own list, which holds its lines.
   HWND list_ = nullptr;
   std::function<void()> closeUp_;
+  std::wstring accessibleName_;
   // The position whose line the fields show, and whether the list is open.
   std::optional<int> shown_;
   bool listOpen_ = false;
