@@ -29,6 +29,9 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "--ld-path=/usr/bin/${KALVENDO_MINGW_TRIPLE}-ld -pthread -L${KALVENDO_MINGW_GCC_DIR}")
 set(CMAKE_DLLTOOL /usr/bin/${KALVENDO_MINGW_TRIPLE}-dlltool)
+# GNU ld then warns "duplicate section ... has different size" for the type information of a
+# standard exception that both a test and libstdc++ carry: the same bytes, which GCC pads to 32;
+# the linker keeps one copy.
 
 set(CMAKE_FIND_ROOT_PATH /usr/${KALVENDO_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
