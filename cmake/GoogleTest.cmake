@@ -6,6 +6,10 @@ if(EXISTS "${KALVENDO_GTEST_SOURCE_DIR}/CMakeLists.txt")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${KALVENDO_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its headers are system headers to the tests, as an installed package's are: what the
+  # compiler's warnings and clang-tidy say of them is not about this program.
+  get_target_property(gtest_includes gtest INTERFACE_INCLUDE_DIRECTORIES)
+  set_target_properties(gtest PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${gtest_includes}")
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
     add_library(GTest::gtest ALIAS gtest)

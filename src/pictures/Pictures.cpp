@@ -392,7 +392,8 @@ void DrawIcon(Painter& p) {
 void CopyFrame(const PixelImage& frame, PixelImage& strip, int index) {
   for (int y = 0; y < frame.height; ++y) {
     std::copy_n(&frame.pixels[static_cast<std::size_t>(y) * frame.width], frame.width,
-                &strip.pixels[static_cast<std::size_t>(y) * strip.width + index * frame.width]);
+                &strip.pixels[static_cast<std::size_t>(y) * strip.width +
+                              static_cast<std::size_t>(index) * frame.width]);
   }
 }
 

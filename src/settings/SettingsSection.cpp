@@ -28,7 +28,7 @@ std::optional<std::wstring> QueryText(HKEY section, const std::wstring& name) {
   std::wstring text(kFirstReadLength, L'\0');
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     DWORD type = 0;
-    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    auto size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
     const LSTATUS status = ::RegQueryValueExW(section, name.c_str(), nullptr, &type,
                                               reinterpret_cast<BYTE*>(text.data()), &size);
     if (status == ERROR_FILE_NOT_FOUND) return std::nullopt;

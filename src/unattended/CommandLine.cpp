@@ -30,7 +30,7 @@ std::vector<std::wstring> CommandLineArguments() {
 }
 
 Command ParseCommandLine(const std::vector<std::wstring>& arguments) {
-  const Command wrong;
+  Command wrong;
   Command command;
   bool actionGiven = false;
   bool logGiven = false;

@@ -21,7 +21,8 @@ constexpr wchar_t kAmbiguousName[] = L"Vise procedura ima ime \"%s\"!";
 constexpr wchar_t kLogNotWritten[] = L"Upis u dnevnik \"%s\" nije uspeo!";
 
 constexpr const wchar_t* kUsage[] = {
-    L"Kalvendo " KALVENDO_VERSION_WIDE,
+    // One line of two pieces; the parentheses tell the compiler that no comma is missing.
+    (L"Kalvendo " KALVENDO_VERSION_WIDE),
     L"",
     L"  kalvendo.exe",
     L"      opens the window.",

@@ -71,7 +71,8 @@ TEST(CopyNamesTest, ComputerLabelsKeepFullNamesApartAndAreSafeInFileNames) {
     const std::wstring a = ComputerLabel(first);
     const std::wstring b = ComputerLabel(second);
     EXPECT_NE(a, b);
-    EXPECT_TRUE(SafeInAFileName(a) && SafeInAFileName(b)) << testing::PrintToString(a + L" " + b);
+    EXPECT_TRUE(SafeInAFileName(a) && SafeInAFileName(b))
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
     EXPECT_LE(a.size(), 64u);
     EXPECT_LE(b.size(), 64u);
     // A file one computer wrote is not read as the other's.

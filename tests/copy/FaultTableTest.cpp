@@ -160,7 +160,7 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
         // What a fault left, the next copy into the folder removes.
         RemoveLeftoversBeside(folder.faulty + L"kopija.gdb");
         std::vector<std::wstring> expected = {L"izvor.gdb"};
-        if (existing || expect == Expect::kCopies) expected.push_back(L"kopija.gdb");
+        if (existing || expect == Expect::kCopies) expected.emplace_back(L"kopija.gdb");
         EXPECT_EQ(NamesIn(folder.plain), expected);
       }
     }

@@ -107,7 +107,7 @@ TEST(FileSystemTest, FolderChainIsCreatedFromTheNearestExistingFolderDown) {
 TEST(FileSystemTest, LongPathFormOfEveryKindOfPath) {
   TempFolder temp;
   CurrentFolder current(temp.Path());
-  const std::wstring here = temp.Path();
+  const std::wstring& here = temp.Path();
   const std::wstring drive = here.substr(0, 2);
   const std::pair<std::wstring, std::wstring> cases[] = {
       {L"C:\\Baze\\kopija.gdb", L"\\\\?\\C:\\Baze\\kopija.gdb"},

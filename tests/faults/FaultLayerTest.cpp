@@ -339,7 +339,7 @@ TEST_F(FaultLayerTest, HeldReadsWaitUntilTheRuleIsTakenAway) {
 }
 
 TEST_F(FaultLayerTest, FreeSpaceIsWhatTheRuleSays) {
-  constexpr ULONGLONG kFree = 100 * 65536;
+  constexpr ULONGLONG kFree = 100ULL * 65536;
   ASSERT_TRUE(volume_->SetRules("statfs-free " + std::to_string(kFree) + "\n"));
   ULARGE_INTEGER available{};
   ULARGE_INTEGER total{};

@@ -38,9 +38,9 @@ class FakeLockView : public LockView {
  public:
   void SetCaption(const std::wstring& text) override { caption = text; }
   void DisableUnlock() override { unlockEnabled = false; }
-  void ShowWaitCursor() override { events.push_back(L"wait cursor"); }
-  void RestoreCursor() override { events.push_back(L"cursor back"); }
-  void DiscardInput() override { events.push_back(L"input dropped"); }
+  void ShowWaitCursor() override { events.emplace_back(L"wait cursor"); }
+  void RestoreCursor() override { events.emplace_back(L"cursor back"); }
+  void DiscardInput() override { events.emplace_back(L"input dropped"); }
 
   std::wstring caption = kCopyCaption;
   bool unlockEnabled = true;

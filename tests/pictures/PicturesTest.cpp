@@ -108,8 +108,9 @@ PixelImage Frame(const PixelImage& strip, int index) {
   const int size = strip.height;
   PixelImage frame{size, size, {}};
   for (int y = 0; y < size; ++y) {
-    const auto row = strip.pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip.width;
-    frame.pixels.insert(frame.pixels.end(), row + index * size, row + (index + 1) * size);
+    const auto first = strip.pixels.begin() + static_cast<std::ptrdiff_t>(y) * strip.width +
+                       static_cast<std::ptrdiff_t>(index) * size;
+    frame.pixels.insert(frame.pixels.end(), first, first + size);
   }
   return frame;
 }

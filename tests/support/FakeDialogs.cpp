@@ -33,7 +33,7 @@ void PrintTo(const Shown& shown, std::ostream* out) {
   *out << ")";
 }
 
-void FakeDialogs::Record(Shown box) {
+void FakeDialogs::Record(const Shown& box) {
   shown.push_back(box);
   if (onShow) onShow(box);
 }

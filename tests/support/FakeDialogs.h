@@ -61,7 +61,7 @@ class FakeDialogs : public Dialogs {
   std::function<void(const Shown&)> onShow;
 
  private:
-  void Record(Shown shown);
+  void Record(const Shown& shown);
 
   std::deque<std::optional<std::wstring>> entries_;
   std::deque<bool> answers_;

@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, PathFieldTextCannotBeTypedPastedOrCut) {
   ::GlobalUnlock(memory.get());
   ASSERT_TRUE(::OpenClipboard(form_->Handle()));
   ::EmptyClipboard();
-  // The clipboard owns the memory once it holds it.
+  // NOLINTNEXTLINE(bugprone-unused-return-value): the clipboard owns the memory once it holds it.
   if (::SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();
   ::CloseClipboard();
   ASSERT_FALSE(memory) << "the clipboard took no text";

@@ -28,7 +28,7 @@ TEST(UnattendedTest, ALogThatCannotBeWrittenGivesItsCodeOnlyInPlaceOfSuccess) {
   key.SetText(L"IzFajl1", temp / L"baza.gdb");
   key.SetText(L"UFajl1", temp / L"kopija.gdb");
   key.SetText(L"PrepisiAkoPostoji1", L"0");
-  const std::wstring unwritable = temp.Path();
+  const std::wstring& unwritable = temp.Path();
   const std::wstring logFailed = L"Upis u dnevnik \"" + unwritable + L"\" nije uspeo!";
 
   RecordedOutput first;

@@ -3,6 +3,7 @@
 #include <timeapi.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "pictures/Pictures.h"
 #include "ui/controls/Bitmaps.h"
@@ -103,8 +104,8 @@ bool AnimatedImage::WaitUntil(LONGLONG due, LONGLONG frequency) {
     // Waiting on this thread's own message queue, rather than on the event alone, is what lets
     // Wine hand the frame just drawn to the X server at once; otherwise it sends the window's
     // drawing only every 50 ms or so while the window's own thread is blocked in the copy.
-    const DWORD woken =
-        ::MsgWaitForMultipleObjects(1, &stop, FALSE, static_cast<DWORD>(wait + 0.5), QS_ALLINPUT);
+    const DWORD woken = ::MsgWaitForMultipleObjects(
+        1, &stop, FALSE, static_cast<DWORD>(std::lround(wait)), QS_ALLINPUT);
     if (woken == WAIT_TIMEOUT) return true;
     if (woken != WAIT_OBJECT_0 + 1) return false;
     // The thread owns no window; whatever arrives is simply taken off the queue.

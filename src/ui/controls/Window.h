@@ -66,13 +66,13 @@ bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
 template <typename Derived>
 class Window {
  public:
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
   HWND Handle() const noexcept { return window_; }
 
  protected:
   Window() = default;
   ~Window() = default;
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
 
   // Creates this object's window of the class `className`, registered with the first window;
   // in the parent's module unless `instance` says another.
@@ -134,11 +134,13 @@ class Window {
 // control's top-level window. The subclass goes with the control.
 template <typename Derived>
 class Subclass {
+ public:
+  Subclass(const Subclass&) = delete;
+  Subclass& operator=(const Subclass&) = delete;
+
  protected:
   Subclass() = default;
   ~Subclass() = default;
-  Subclass(const Subclass&) = delete;
-  Subclass& operator=(const Subclass&) = delete;
 
   void Attach(HWND control) {
     ::SetWindowSubclass(control, &Procedure, 0,

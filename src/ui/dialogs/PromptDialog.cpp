@@ -19,8 +19,8 @@ constexpr WORD kEntryId = 101;
 class PromptDialog final : public ModalDialog {
  public:
   PromptDialog(const std::wstring& caption, const std::wstring& promptLine,
-               const std::wstring& defaultText)
-      : caption_(caption), promptLine_(promptLine), entry_(defaultText) {}
+               std::wstring defaultText)
+      : caption_(caption), promptLine_(promptLine), entry_(std::move(defaultText)) {}
   // The entry may be a password.
   ~PromptDialog() { Wipe(entry_); }
 

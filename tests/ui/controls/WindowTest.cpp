@@ -44,7 +44,7 @@ class Keeper : public Window<Keeper> {
 };
 
 // A push button of the system's whose notifications come to this object.
-class OwnButton : private CommandTarget {
+class OwnButton final : private CommandTarget {
  public:
   explicit OwnButton(HWND parent)
       : button_(::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 10, 10, parent,

@@ -38,8 +38,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
 }
 
 void ExpectCentredOnScreen(const SeenDialog& dialog) {
-  EXPECT_NEAR(CentreX(dialog.rect), ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-  EXPECT_NEAR(CentreY(dialog.rect), ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  EXPECT_NEAR(CentreX(dialog.rect), ::GetSystemMetrics(SM_CXSCREEN) / 2.0, 1);
+  EXPECT_NEAR(CentreY(dialog.rect), ::GetSystemMetrics(SM_CYSCREEN) / 2.0, 1);
 }
 
 // The boxes are owned by a window of their own, which they must block while open.
@@ -130,7 +130,7 @@ TEST_P(MessageBoxTest, ShowsCaptionIconTextAndButtonsCentredAndBlocksItsOwner) {
   EXPECT_LE(icon.rect.right, text.rect.left);
   for (const SeenControl& control : box.controls) EXPECT_TRUE(Contains(box.rect, control.rect));
   EXPECT_GE(buttons.front().rect.top, std::max(icon.rect.bottom, text.rect.bottom));
-  EXPECT_NEAR((buttons.front().rect.left + buttons.back().rect.right) / 2, CentreX(box.rect), 1);
+  EXPECT_NEAR((buttons.front().rect.left + buttons.back().rect.right) / 2.0, CentreX(box.rect), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest, ::testing::ValuesIn(kBoxKinds), CaseName<BoxKind>);
@@ -146,7 +146,7 @@ TEST_F(WindowDialogsTest, LongMessageWrapsAtHalfTheScreenWidth) {
   ASSERT_NE(box.handle, nullptr);
 
   const int half = ::GetSystemMetrics(SM_CXSCREEN) / 2;
-  const SeenControl& text = box.OfClass(L"Static").at(1);
+  const SeenControl text = box.OfClass(L"Static").at(1);
   EXPECT_LE(Width(text.rect), half);
   EXPECT_GT(Width(text.rect), half * 9 / 10);
   EXPECT_GT(Height(text.rect), 3 * Height(box.OfClass(L"Button").front().rect) / 2);
@@ -283,7 +283,7 @@ TEST_P(PromptLookTest, ShowsPromptLineAndSelectedDefaultWithOkAndCancel) {
 
   EXPECT_EQ(prompt.TextsOf(L"Button"), (std::vector<std::wstring>{L"OK", L"Cancel"}));
   EXPECT_EQ(prompt.OfClass(L"Button").front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-  const SeenControl& line = prompt.OfClass(L"Static").front();
+  const SeenControl line = prompt.OfClass(L"Static").front();
   EXPECT_LE(line.rect.bottom, entry.rect.top);
   for (const SeenControl& control : prompt.controls) {
     EXPECT_TRUE(Contains(prompt.rect, control.rect));

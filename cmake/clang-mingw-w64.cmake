@@ -1,0 +1,43 @@
+# Cross build for 64-bit Windows with Debian's clang, on everything else of the GCC build
+# (cmake/mingw-w64.cmake): the same mingw-w64 headers and runtime, the same libstdc++, the same GNU
+# linker and binutils. Only the compiler differs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(KALVENDO_MINGW_TRIPLE x86_64-w64-mingw32)
+# The posix-thread GCC's libstdc++ (the win32-thread one lacks std::mutex, which GoogleTest needs).
+set(KALVENDO_MINGW_GCC_DIR /usr/lib/gcc/${KALVENDO_MINGW_TRIPLE}/12-posix)
+
+set(CMAKE_SYSROOT /usr/${KALVENDO_MINGW_TRIPLE})
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_C_COMPILER_TARGET ${KALVENDO_MINGW_TRIPLE})
+set(CMAKE_CXX_COMPILER_TARGET ${KALVENDO_MINGW_TRIPLE})
+set(CMAKE_RC_COMPILER ${KALVENDO_MINGW_TRIPLE}-windres)
+set(CMAKE_AR /usr/bin/${KALVENDO_MINGW_TRIPLE}-ar)
+set(CMAKE_RANLIB /usr/bin/${KALVENDO_MINGW_TRIPLE}-ranlib)
+
+# Clang 14 does not take Debian's GCC folders (12-posix) for a GCC installation, so it is given
+# libstdc++'s headers and libraries, and the thread library that the posix GCC links, here.
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+  ${KALVENDO_MINGW_GCC_DIR}/include/c++
+  ${KALVENDO_MINGW_GCC_DIR}/include/c++/${KALVENDO_MINGW_TRIPLE}
+  ${KALVENDO_MINGW_GCC_DIR}/include/c++/backward)
+# GNU ld, as GCC's: the delay-load libraries that GNU dlltool makes (cmake/DelayLoad.cmake) work
+# with it only. LLVM's linker puts their import address table in read-only memory, and its own
+# --delayload does not take the mingw-w64 import libraries.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "--ld-path=/usr/bin/${KALVENDO_MINGW_TRIPLE}-ld -pthread -L${KALVENDO_MINGW_GCC_DIR}")
+set(CMAKE_DLLTOOL /usr/bin/${KALVENDO_MINGW_TRIPLE}-dlltool)
+# GNU ld then warns "duplicate section ... has different size" for the type information of a
+# standard exception that both a test and libstdc++ carry: the same bytes, which GCC pads to 32;
+# the linker keeps one copy.
+
+set(CMAKE_FIND_ROOT_PATH /usr/${KALVENDO_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Test executables run through Wine with the build's own prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
