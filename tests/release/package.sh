@@ -7,6 +7,8 @@
 set -euo pipefail
 
 source=$(cd "$(dirname "$0")/../.." && pwd)
+# The build folder whose private Wine prefix the unpacked program is started in.
+build=${1:?usage: package.sh <build folder>}
 work=$(mktemp -d /tmp/kalvendo-release.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -95,4 +97,10 @@ for line in "FILEVERSION $comma, 0" "PRODUCTVERSION $comma, 0" \
   "name=\"\"Kalvendo\"\" version=\"\"$version.0\"\""; do
   grep -qF -- "$line" <<<"$resources" || fail "the program's resources lack: $line"
 done
+# The program as a user gets it: started from the unpacked zip under Wine, it answers /? with its
+# version and ends with 0.
+usage=$(KALVENDO_BUILD_DIR=$build "$source/cmake/wine-run" "$unpacked/kalvendo.exe" /? | tr -d '\r') ||
+  fail "the unpacked program did not run: exit $?"
+[ "$(head -n 1 <<<"$usage")" = "Kalvendo $version" ] ||
+  fail "the unpacked program's /? says: $(head -n 3 <<<"$usage")"
 echo "release package: passed"
