@@ -1,10 +1,8 @@
 # Cross build for 64-bit Windows with Debian's clang, on everything else of the GCC build
 # (cmake/mingw-w64.cmake): the same mingw-w64 headers and runtime, the same libstdc++, the same GNU
 # linker and binutils. Only the compiler differs.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
-set(KALVENDO_MINGW_TRIPLE x86_64-w64-mingw32)
 # The posix-thread GCC's libstdc++ (the win32-thread one lacks std::mutex, which GoogleTest needs).
 set(KALVENDO_MINGW_GCC_DIR /usr/lib/gcc/${KALVENDO_MINGW_TRIPLE}/12-posix)
 
@@ -13,7 +11,6 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET ${KALVENDO_MINGW_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${KALVENDO_MINGW_TRIPLE})
-set(CMAKE_RC_COMPILER ${KALVENDO_MINGW_TRIPLE}-windres)
 set(CMAKE_AR /usr/bin/${KALVENDO_MINGW_TRIPLE}-ar)
 set(CMAKE_RANLIB /usr/bin/${KALVENDO_MINGW_TRIPLE}-ranlib)
 
@@ -32,12 +29,3 @@ set(CMAKE_DLLTOOL /usr/bin/${KALVENDO_MINGW_TRIPLE}-dlltool)
 # GNU ld then warns "duplicate section ... has different size" for the type information of a
 # standard exception that both a test and libstdc++ carry: the same bytes, which GCC pads to 32;
 # the linker keeps one copy.
-
-set(CMAKE_FIND_ROOT_PATH /usr/${KALVENDO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Test executables run through Wine with the build's own prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)

@@ -29,11 +29,7 @@ head -c 100000 /dev/urandom >"$work/baze/izvor.gdb"
 source_path=$(winpath "$work/baze/izvor.gdb")
 destination_path=$(winpath "$work/kopije/kopija.gdb")
 store_value BrojProcedura 1
-store_value Procedura1 'Prva baza'
-store_value IzFajl1 "$source_path"
-store_value UFajl1 "$destination_path"
-store_value PrepisiAkoPostoji1 1
-store_value KreirajDirektorijum1 1
+add_procedure 1 'Prva baza' "$source_path" "$destination_path" 1 1
 
 start_program
 expect_controls "at start" <<'EOF'

@@ -8,13 +8,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 other=$(mktemp -d /dev/shm/kalvendo-e2e.XXXXXX)
 trap 'cleanup; rm -rf "$other"' EXIT
 
-store_procedure() {
-  store_value "Procedura$1" "$2"
-  store_value "IzFajl$1" "$3"
-  store_value "UFajl$1" "$4"
-  store_value "PrepisiAkoPostoji$1" 1
-  store_value "KreirajDirektorijum$1" 1
-}
+store_procedure() { add_procedure "$1" "$2" "$3" "$4" 1 1; }
 
 # Copies the procedure at this position and closes the box that reports success.
 copy_procedure() {

@@ -17,13 +17,7 @@ expect_only() {
   [ "$names" = "$expected" ] || fail "$1 holds '$names', expected '$expected'"
 }
 
-store_procedure() {
-  store_value "Procedura$1" "$2"
-  store_value "IzFajl$1" "$(winpath "$3")"
-  store_value "UFajl$1" "$(winpath "$4")"
-  store_value "PrepisiAkoPostoji$1" "$5"
-  store_value "KreirajDirektorijum$1" 0
-}
+store_procedure() { add_procedure "$1" "$2" "$(winpath "$3")" "$(winpath "$4")" "$5" 0; }
 
 copy_fails_with() {
   choose_procedure "$1"

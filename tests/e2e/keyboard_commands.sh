@@ -25,11 +25,8 @@ reset_store
 mkdir -p "$work/baze"
 head -c 200000 /dev/urandom >"$work/baze/dnevna.gdb"
 store_value BrojProcedura 1
-store_value Procedura1 'Prva baza'
-store_value IzFajl1 "$(winpath "$work/baze/dnevna.gdb")"
-store_value UFajl1 "$(winpath "$work/kopije/dnevna.gdb")"
-store_value PrepisiAkoPostoji1 1
-store_value KreirajDirektorijum1 1
+add_procedure 1 'Prva baza' "$(winpath "$work/baze/dnevna.gdb")" \
+  "$(winpath "$work/kopije/dnevna.gdb")" 1 1
 
 start_program
 

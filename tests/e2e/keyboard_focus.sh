@@ -34,16 +34,10 @@ reset_store
 mkdir -p "$work/baze"
 truncate -s 2G "$work/baze/velika.gdb"
 store_value BrojProcedura 2
-store_value Procedura1 'Prva baza'
-store_value IzFajl1 "$(winpath "$work/baze/velika.gdb")"
-store_value UFajl1 "$(winpath "$work/kopije/velika.gdb")"
-store_value PrepisiAkoPostoji1 1
-store_value KreirajDirektorijum1 1
-store_value Procedura2 'Druga baza'
-store_value IzFajl2 "$(winpath "$work/baze/velika.gdb")"
-store_value UFajl2 "$(winpath "$work/kopije/druga.gdb")"
-store_value PrepisiAkoPostoji2 1
-store_value KreirajDirektorijum2 1
+add_procedure 1 'Prva baza' "$(winpath "$work/baze/velika.gdb")" \
+  "$(winpath "$work/kopije/velika.gdb")" 1 1
+add_procedure 2 'Druga baza' "$(winpath "$work/baze/velika.gdb")" \
+  "$(winpath "$work/kopije/druga.gdb")" 1 1
 
 start_program
 expect_focus "ComboBox 72 15 closed < izaberite proceduru za kopiranje >" "at start"

@@ -48,6 +48,16 @@ reset_store() { wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true; 
 
 store_value() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
 
+# Stores the procedure at a position: its name, source, destination (Windows paths, stored as
+# given) and its overwrite and create-folder options (1 or 0). The count is the caller's.
+add_procedure() {
+  store_value "Procedura$1" "$2"
+  store_value "IzFajl$1" "$3"
+  store_value "UFajl$1" "$4"
+  store_value "PrepisiAkoPostoji$1" "$5"
+  store_value "KreirajDirektorijum$1" "$6"
+}
+
 # The stored text of a value, empty when it is missing.
 stored_value() {
   wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |

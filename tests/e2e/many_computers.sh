@@ -64,16 +64,9 @@ Mesecna "stara" baza'
 on_desk "$first_desk"
 reset_store
 store_value BrojProcedura 2
-store_value Procedura1 'Dnevna baza'
-store_value IzFajl1 "$(winpath "$work/baze/dnevna.gdb")"
-store_value UFajl1 "$(winpath "$daily_copy")"
-store_value PrepisiAkoPostoji1 1
-store_value KreirajDirektorijum1 1
-store_value Procedura2 'Mesecna "stara" baza'
-store_value IzFajl2 "$(winpath "$work/baze/mesecna.gdb")"
-store_value UFajl2 "$(winpath "$monthly_copy")"
-store_value PrepisiAkoPostoji2 1
-store_value KreirajDirektorijum2 0
+add_procedure 1 'Dnevna baza' "$(winpath "$work/baze/dnevna.gdb")" "$(winpath "$daily_copy")" 1 1
+add_procedure 2 'Mesecna "stara" baza' "$(winpath "$work/baze/mesecna.gdb")" \
+  "$(winpath "$monthly_copy")" 1 0
 
 start_program
 click_unlock

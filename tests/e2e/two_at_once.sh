@@ -55,11 +55,7 @@ declare -A fingerprints=(
   [b]=$(fingerprint_of "$work/baze/b.gdb")
 )
 ln -s "$work/baze/a.gdb" "$work/izvor.gdb"
-store_value Procedura1 'Dnevna baza'
-store_value IzFajl1 "$(winpath "$work/izvor.gdb")"
-store_value UFajl1 "$(winpath "$destination")"
-store_value PrepisiAkoPostoji1 1
-store_value KreirajDirektorijum1 1
+add_procedure 1 'Dnevna baza' "$(winpath "$work/izvor.gdb")" "$(winpath "$destination")" 1 1
 store_value BrojProcedura 1
 
 start_program
