@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "Timing.h"
 #include "copy/DurableCopy.h"
 #include "win/Handles.h"
@@ -16,41 +17,6 @@ namespace {
 using namespace kalvendo;
 
 constexpr int kRounds = 7;
-constexpr DWORD kChunk = 8 << 20;
-constexpr int kChunks = 128;  // 1 GiB
-
-std::wstring BenchFolder() {
-  const DWORD size = ::GetTempPathW(0, nullptr);
-  std::wstring root(size, L'\0');
-  root.resize(::GetTempPathW(size, root.data()));
-  return root + L"kalvendo-copy-bench-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-}
-
-bool WriteSource(const std::wstring& path) {
-  const UniqueHandle file = OwnFileHandle(
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  if (!file) return false;
-  std::vector<unsigned char> chunk(kChunk);
-  unsigned state = 12345;
-  for (auto& byte : chunk) {
-    state = state * 1103515245 + 12345;
-    byte = static_cast<unsigned char>(state >> 24);
-  }
-  for (int n = 0; n < kChunks; ++n) {
-    chunk[0] = static_cast<unsigned char>(n);
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), chunk.data(), kChunk, &written, nullptr) || written != kChunk) {
-      return false;
-    }
-  }
-  return ::FlushFileBuffers(file.get());
-}
-
-ULONGLONG SizeOf(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
 
 bool BareCopyAndFlush(const std::wstring& source, const std::wstring& destination) {
   if (!::CopyFileW(source.c_str(), destination.c_str(), FALSE)) return false;
@@ -96,7 +62,8 @@ Figures Measure(const std::wstring& source, const std::wstring& durable, const s
       runBare();
     }
   }
-  ok = ok && SizeOf(durable) == SizeOf(source) && SizeOf(bare) == SizeOf(source);
+  ok = ok && bench::SizeOf(durable) == bench::SizeOf(source) &&
+       bench::SizeOf(bare) == bench::SizeOf(source);
   return {bench::Median(durableTimes), bench::Median(bareTimes)};
 }
 
@@ -110,13 +77,13 @@ void Print(const char* what, const Figures& figures) {
 }  // namespace
 
 int main() {
-  const std::wstring folder = BenchFolder();
+  const std::wstring folder = bench::BenchFolder(L"copy");
   const std::wstring source = folder + L"source.gdb";
   const std::wstring durable = folder + L"durable.gdb";
   const std::wstring bare = folder + L"bare.gdb";
   ::CreateDirectoryW(folder.c_str(), nullptr);
 
-  bool ok = WriteSource(source);
+  bool ok = bench::WriteSource(source);
   const Figures intoNew = Measure(source, durable, bare, false, ok);
   const Figures overExisting = Measure(source, durable, bare, true, ok);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Settings.h"
+#include "BenchFiles.h"
 #include "Timing.h"
 #include "settings/SettingsSection.h"
 #include "win/Handles.h"
@@ -25,8 +26,6 @@ namespace {
 using namespace kalvendo;
 
 constexpr int kRounds = 9;
-constexpr DWORD kChunk = 8 << 20;
-constexpr int kChunks = 128;  // 1 GiB
 constexpr DWORD kPatience = 300000;
 // A pause after each ended process, so that no copy shares the machine with the tidying up after
 // the one before it.
@@ -38,41 +37,6 @@ std::wstring BesideBenchmark(const wchar_t* name) {
   path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
   path.resize(path.find_last_of(L'\\') + 1);
   return path + name;
-}
-
-std::wstring BenchFolder() {
-  const DWORD size = ::GetTempPathW(0, nullptr);
-  std::wstring root(size, L'\0');
-  root.resize(::GetTempPathW(size, root.data()));
-  return root + L"kalvendo-unattended-bench-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-}
-
-bool WriteSource(const std::wstring& path) {
-  const UniqueHandle file = OwnFileHandle(
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  if (!file) return false;
-  std::vector<unsigned char> chunk(kChunk);
-  unsigned state = 2463534242u;
-  for (auto& byte : chunk) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    byte = static_cast<unsigned char>(state);
-  }
-  for (int n = 0; n < kChunks; ++n) {
-    chunk[0] = static_cast<unsigned char>(n);
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), chunk.data(), kChunk, &written, nullptr) || written != kChunk) {
-      return false;
-    }
-  }
-  return ::FlushFileBuffers(file.get());
-}
-
-ULONGLONG SizeOf(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
 // Seconds from creating the process to its end; nothing when it failed or its exit code was not 0.
@@ -121,7 +85,7 @@ std::optional<Figures> Measure(const std::wstring& source, const std::wstring& d
                        std::vector<double>& times) {
     if (!overExisting) ::DeleteFileW(destination.c_str());
     const auto seconds = TimeProcess(path, arguments);
-    if (!seconds || SizeOf(destination) != SizeOf(source)) return false;
+    if (!seconds || bench::SizeOf(destination) != bench::SizeOf(source)) return false;
     times.push_back(*seconds);
     return true;
   };
@@ -164,10 +128,10 @@ void DeleteKey(const std::wstring& path) {
 }  // namespace
 
 int main() {
-  const std::wstring folder = BenchFolder();
+  const std::wstring folder = bench::BenchFolder(L"unattended");
   const std::wstring source = folder + L"izvor.gdb";
   const std::wstring destination = folder + L"kopija.gdb";
-  if (!::CreateDirectoryW(folder.c_str(), nullptr) || !WriteSource(source)) {
+  if (!::CreateDirectoryW(folder.c_str(), nullptr) || !bench::WriteSource(source)) {
     std::printf("cannot write the source in %ls\n", folder.c_str());
     return 1;
   }

@@ -17,17 +17,6 @@ copy_procedure() {
   close_box Information 'Kopiranje ja zavrseno!' Return
 }
 
-expect_same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
-
-# Expects exactly these names (separated by blanks) in the folder.
-expect_only() {
-  local names expected
-  names=$(ls -A "$1" | LC_ALL=C sort | tr '\n' ' ')
-  # shellcheck disable=SC2086
-  expected=$(printf '%s\n' $2 | LC_ALL=C sort | tr '\n' ' ')
-  [ "$names" = "$expected" ] || fail "$1 holds '$names', expected '$expected'"
-}
-
 reset_store
 mkdir -p "$work/baze" "$work/kopije"
 head -c 200000 /dev/urandom >"$work/baze/dnevna.gdb"

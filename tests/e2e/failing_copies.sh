@@ -6,17 +6,6 @@
 # operator never sees success for a copy that is not whole, and no file is lost.
 source "$(dirname "$0")/lib.sh" "$@"
 
-expect_same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
-
-# Expects exactly these names (separated by blanks) in the folder.
-expect_only() {
-  local names expected
-  names=$(ls -A "$1" | LC_ALL=C sort | tr '\n' ' ')
-  # shellcheck disable=SC2086
-  expected=$(printf '%s\n' $2 | LC_ALL=C sort | tr '\n' ' ')
-  [ "$names" = "$expected" ] || fail "$1 holds '$names', expected '$expected'"
-}
-
 store_procedure() { add_procedure "$1" "$2" "$(winpath "$3")" "$(winpath "$4")" "$5" 0; }
 
 copy_fails_with() {

@@ -70,6 +70,18 @@ expect_value() {
   [ "$actual" = "$2" ] || fail "value $1 is '$actual', expected '$2'"
 }
 
+# The second file holds the same bytes as the first.
+expect_same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
+
+# Expects exactly these names (separated by blanks) in the folder.
+expect_only() {
+  local names expected
+  names=$(ls -A "$1" | LC_ALL=C sort | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  expected=$(printf '%s\n' $2 | LC_ALL=C sort | tr '\n' ' ')
+  [ "$names" = "$expected" ] || fail "$1 holds '$names', expected '$expected'"
+}
+
 # Waits for a top-level window whose title matches the regular expression; prints its id.
 wait_window() {
   local id

@@ -33,6 +33,14 @@ listed_procedures() {
   done
 }
 
+# The computer named by the argument lists the procedures stored on the configured one.
+expect_listed() {
+  local listed
+  listed=$(listed_procedures)
+  [ "$listed" = "$expected_list" ] || fail "$1 lists
+$listed"
+}
+
 mkdir -p "$work/baze" "$work/arhiva"
 head -c 200000 /dev/urandom >"$work/baze/dnevna.gdb"
 head -c 1000 /dev/urandom >"$work/baze/mesecna.gdb"
@@ -75,9 +83,7 @@ close_box Confirm 'Zelite li da promenite lozinku?' Return
 answer '^Unesite novu lozinku$' 'Sva Radna Mesta'
 answer '^Unesite novu lozinku$' 'sva radna mesta'
 close_box Information 'Nova lozinka je zapamcena!' Return
-listed=$(listed_procedures)
-[ "$listed" = "$expected_list" ] || fail "the configured computer lists
-$listed"
+expect_listed "the configured computer"
 prepare_copies
 copy_both "the configured computer"
 click_close
@@ -96,9 +102,7 @@ wine reg import "$(winpath "$work/kalvendo.reg")" >/dev/null 2>&1 || fail "reg i
 expect_value lozinka "$verifier"
 
 start_program
-listed=$(listed_procedures)
-[ "$listed" = "$expected_list" ] || fail "the second desk lists
-$listed"
+expect_listed "the second desk"
 prepare_copies
 copy_both "the second desk"
 # The verifier is in force: the initial password no longer opens the program, the new one does.

@@ -87,8 +87,6 @@ copy_expect() {
     fail "the log line's time ${line:0:19} is not between $started and $ended"
 }
 
-expect_same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
-
 # A value line of a .reg file: a text, or a number stored as a DWORD with "dword:".
 reg_value() {
   local data=${2//\\/\\\\}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/Handles.h"
+
+namespace kalvendo::bench {
+
+// A folder of this run's own in the temporary folder, named for the benchmark; not yet made.
+inline std::wstring BenchFolder(const std::wstring& benchmark) {
+  const DWORD size = ::GetTempPathW(0, nullptr);
+  std::wstring root(size, L'\0');
+  root.resize(::GetTempPathW(size, root.data()));
+  return root + L"kalvendo-" + benchmark + L"-bench-" + std::to_wstring(::GetCurrentProcessId()) +
+         L"\\";
+}
+
+// Writes a 1 GiB source of data that nothing can shorten or skip, flushed to the disk.
+inline bool WriteSource(const std::wstring& path) {
+  constexpr DWORD kChunk = 8 << 20;
+  constexpr int kChunks = 128;
+  const UniqueHandle file = OwnFileHandle(
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!file) return false;
+  std::vector<unsigned char> chunk(kChunk);
+  unsigned state = 2463534242u;
+  for (auto& byte : chunk) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<unsigned char>(state);
+  }
+  for (int n = 0; n < kChunks; ++n) {
+    chunk[0] = static_cast<unsigned char>(n);
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), chunk.data(), kChunk, &written, nullptr) || written != kChunk) {
+      return false;
+    }
+  }
+  return ::FlushFileBuffers(file.get());
+}
+
+// The size of the file at `path`; 0 when it cannot be read.
+inline ULONGLONG SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+}  // namespace kalvendo::bench
