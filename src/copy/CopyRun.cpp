@@ -32,7 +32,7 @@ std::optional<CopyOutcome> CheckAndPrepare(const std::wstring& source,
   }
   // What a copy that died left in the destination's folder is cleaned up first: a backup put back
   // under the destination's name makes it an existing file, which the overwrite rule then governs.
-  RemoveLeftoversBeside(destination);
+  RemoveLeftoversBeside(destination, source);
   if (!overwrite && FileExists(destination)) {
     dialogs.ShowError(kDestinationExists);
     return CopyOutcome::kDestinationExists;

@@ -1,13 +1,14 @@
 #include "copy/Leftovers.h"
 
 #include <map>
-#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "copy/CopyNames.h"
+#include "copy/FileFacts.h"
 #include "copy/Landing.h"
 #include "copy/OwnFile.h"
+#include "win/FileSystem.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
@@ -71,21 +72,105 @@ std::map<CopyKey, CopyLeftovers> ListLeftovers(const std::wstring& folder) {
   return copies;
 }
 
-// Opened as the program's own file, and not a file with other names.
-std::optional<OwnFile> OpenLeftover(const std::wstring& path) {
-  auto file = OwnFile::Open(path);
-  if (!file || file->HasOtherNames()) return std::nullopt;
-  return file;
+// What a name in the folder holds, as far as the cleanup needs to know it.
+struct NameHolds {
+  enum class Kind { kNothing, kFile, kUnknown };
+  Kind kind = Kind::kUnknown;
+  BY_HANDLE_FILE_INFORMATION info{};  // kFile
+};
+
+NameHolds WhatTheNameHolds(const std::wstring& path) {
+  const UniqueHandle file = OwnFileHandle(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, 0, nullptr));
+  NameHolds holds;
+  if (!file) {
+    const DWORD error = ::GetLastError();
+    // A link that leads nowhere is not found either: whether a name is really free is only known
+    // when a new name is made under it. A folder, which cannot be opened so, is not known.
+    if (error == ERROR_FILE_NOT_FOUND) holds.kind = NameHolds::Kind::kNothing;
+    return holds;
+  }
+  if (const auto info = InfoOf(file.get())) {
+    holds.kind = NameHolds::Kind::kFile;
+    holds.info = *info;
+  }
+  return holds;
 }
 
-bool DeleteLeftover(const std::wstring& path) {
-  auto file = OpenLeftover(path);
-  return file && file->Delete();
+bool IsFile(const NameHolds& holds, const BY_HANDLE_FILE_INFORMATION& file) {
+  return holds.kind == NameHolds::Kind::kFile && SameFileInFolder(holds.info, file);
 }
 
-bool PutBack(const std::wstring& backup, const std::wstring& destination) {
-  auto file = OpenLeftover(backup);
-  return file && file->MoveToFreeName(destination);
+// The cleanup of one dead copy's files in one folder.
+class DeadCopy {
+ public:
+  DeadCopy(const std::wstring& folder, const CleanupFor& run) : folder_(folder), run_(run) {}
+
+  void CleanUp(const CopyLeftovers& copy) {
+    bool keepTemporary = false;
+    for (const auto& [backup, destination] : copy.backups) {
+      if (!ResolveBackup(backup, destination, copy.temporary.has_value())) keepTemporary = true;
+    }
+    if (copy.temporary && !keepTemporary) RemoveTemporary(*copy.temporary, copy);
+  }
+
+ private:
+  // Opened as the program's own file, and not the run's source.
+  std::optional<OwnFile> Open(const std::wstring& name) const {
+    auto file = OwnFile::Open(folder_ + name);
+    if (!file || (run_.source && SameFileInFolder(file->Info(), *run_.source))) return std::nullopt;
+    return file;
+  }
+
+  // Whether the backup was dealt with: gone, or back under its destination's name.
+  bool ResolveBackup(const std::wstring& backup, const std::wstring& destination,
+                     bool replacementCut) const {
+    auto file = Open(backup);
+    if (!file) return false;
+    const NameHolds holds = WhatTheNameHolds(folder_ + destination);
+    // A put-back that was cut off: the old data is under the destination's name already.
+    if (IsFile(holds, file->Info())) return file->Delete();
+    if (file->HasOtherNames()) return false;
+    if (!replacementCut) return file->Delete();
+    switch (holds.kind) {
+      case NameHolds::Kind::kNothing:
+        return file->MoveToFreeName(folder_ + destination);
+      case NameHolds::Kind::kFile:
+        // A file came under the name after the copy died: a later copy's, or one put there on
+        // purpose. The old data is older than it, and is not brought back over it later.
+        return file->Delete();
+      case NameHolds::Kind::kUnknown:
+        break;
+    }
+    return false;
+  }
+
+  void RemoveTemporary(const std::wstring& temporary, const CopyLeftovers& copy) const {
+    auto file = Open(temporary);
+    if (!file) return;
+    if (!file->HasOtherNames() || IsANameOfADestination(file->Info(), copy)) file->Delete();
+  }
+
+  // Whether the file is what the run's destination's name, or the name of one of the copy's
+  // destinations, holds.
+  bool IsANameOfADestination(const BY_HANDLE_FILE_INFORMATION& file,
+                             const CopyLeftovers& copy) const {
+    if (IsFile(WhatTheNameHolds(folder_ + run_.destinationName), file)) return true;
+    for (const auto& [backup, destination] : copy.backups) {
+      if (IsFile(WhatTheNameHolds(folder_ + destination), file)) return true;
+    }
+    return false;
+  }
+
+  const std::wstring& folder_;
+  const CleanupFor& run_;
+};
+
+std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
+  const NameHolds holds = WhatTheNameHolds(LongPathForm(path));
+  if (holds.kind != NameHolds::Kind::kFile) return std::nullopt;
+  return holds.info;
 }
 
 }  // namespace
@@ -95,28 +180,23 @@ const ProcessLookup& SystemProcesses() {
   return processes;
 }
 
-void RemoveLeftovers(const std::wstring& folder, const ProcessLookup& processes) {
+void RemoveLeftovers(const std::wstring& folder, const CleanupFor& run,
+                     const ProcessLookup& processes) {
   const CopyMaker& self = ThisProcess();
+  DeadCopy cleanup(folder, run);
   // The folder is listed first and changed afterwards.
   for (const auto& [key, copy] : ListLeftovers(folder)) {
     const auto [processId, started] = std::pair(std::get<0>(key), std::get<1>(key));
     const bool mine = processId == self.processId && started == self.started;
     if (!mine && processes.StateOf(processId, started) != ProcessState::kEnded) continue;
-    bool keepTemporary = false;
-    for (const auto& [backup, destination] : copy.backups) {
-      if (copy.temporary) {
-        // The replacement cannot have gone through: the old data belongs under its name.
-        if (!PutBack(folder + backup, folder + destination)) keepTemporary = true;
-      } else {
-        DeleteLeftover(folder + backup);
-      }
-    }
-    if (copy.temporary && !keepTemporary) DeleteLeftover(folder + *copy.temporary);
+    cleanup.CleanUp(copy);
   }
 }
 
-void RemoveLeftoversBeside(const std::wstring& destination) {
-  if (const auto landing = FindLanding(destination)) RemoveLeftovers(landing->folder);
+void RemoveLeftoversBeside(const std::wstring& destination, const std::wstring& source) {
+  const auto landing = FindLanding(destination);
+  if (!landing) return;
+  RemoveLeftovers(landing->folder, CleanupFor{IdentityOf(source), landing->name});
 }
 
 }  // namespace kalvendo

@@ -28,10 +28,9 @@ std::optional<OwnFile> OwnFile::Open(const std::wstring& path) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return std::nullopt;
   const auto info = InfoOf(file.get());
-  if (!info ||
-      (info->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-    return std::nullopt;
-  }
+  constexpr DWORD kNotOurs =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+  if (!info || (info->dwFileAttributes & kNotOurs)) return std::nullopt;
   // Windows opens a link itself and marks it a reparse point; Wine opens the file a Linux link
   // names and shows no mark, but the path it reaches the file by is then the target's.
   const auto reached = FinalPathOf(file.get());
@@ -40,9 +39,7 @@ std::optional<OwnFile> OwnFile::Open(const std::wstring& path) {
 }
 
 bool OwnFile::Delete() {
-  if ((info_.dwFileAttributes & FILE_ATTRIBUTE_READONLY) || !MarkForDeletion(handle_.get(), true)) {
-    return false;
-  }
+  if (!MarkForDeletion(handle_.get(), true)) return false;
   CloseDeleted(std::move(handle_));
   return true;
 }

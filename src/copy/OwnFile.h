@@ -13,7 +13,8 @@ namespace kalvendo {
 // does to its own files: delete them, or give a backup its destination's name again. Open gives
 // nothing unless the name is a regular file (no folder, no link or other reparse point) that the
 // system reaches by exactly that path, so a link planted under the name is never followed to the
-// file it names. While it is open nobody else may rename or delete the file.
+// file it names, and unless the file is not read-only: the program makes no read-only file, so one
+// is not its own as it left it. While it is open nobody else may rename or delete the file.
 class OwnFile {
  public:
   // `path` is a full path in long form, in the folder as the system resolves it.
@@ -23,8 +24,8 @@ class OwnFile {
   // Another name (hard link) of the file is somebody's file too: such a file is not only ours.
   bool HasOtherNames() const { return info_.nNumberOfLinks > 1; }
 
-  // Deletes the file as its handle closes. A read-only file is not deleted (the program makes
-  // none, so one is not its own as it left it).
+  // Deletes the file's name as its handle closes; a file with other names keeps its data under
+  // them.
   bool Delete();
 
   // Gives the file the name `destination` (in the same folder) when no file has that name, not

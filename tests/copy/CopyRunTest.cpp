@@ -393,42 +393,104 @@ CopyMaker EndedCopy() {
 }
 
 TEST_F(CopyRunTest, WhatADeadCopyLeftIsCleanedUpBeforeTheOverwriteRuleIsApplied) {
-  // What a power cut leaves at each point of a replace (a copy that is killed leaves its temporary
-  // file to the system). The old data comes back only where the replacement cannot have gone
-  // through, and then the overwrite rule governs it as the existing file it is.
+  // What a power cut or a kill leaves at each point of a copy (a copy that is killed while it
+  // writes leaves its temporary file to the system), also a second kill in the next run's cleanup.
+  // The old data comes back only where no later copy can have replaced it, and then the overwrite
+  // rule governs it as the existing file it is; nothing stays beside the destination.
   const CopyMaker crashed = EndedCopy();
+  const std::wstring temporary = TemporaryName(crashed, 1);
+  const std::wstring backup = BackupName(crashed, 1, L"kopija.gdb");
+  enum class Destination {
+    kNone,            // no file of that name
+    kOwn,             // a file of its own, with the data below
+    kBackupsName,     // another name of the backup
+    kTemporarysName,  // another name of the temporary file
+  };
   const struct {
     const char* when;
     bool temporary;
     bool backup;
-    const char* destination;           // nullptr: no file of that name
+    Destination destination;
+    const char* data;                  // kOwn: the destination's data
     const char* keptWithOverwriteOff;  // nullptr: copied all the same
   } cases[] = {
-      {"before the renames", true, false, "old data", "old data"},
-      {"between the renames", true, true, nullptr, "old data"},
-      {"after the renames", false, true, "data of the dead copy", "data of the dead copy"},
-      {"after the renames, the destination deleted on purpose since", false, true, nullptr,
-       nullptr},
+      {"before the renames", true, false, Destination::kOwn, "old data", "old data"},
+      {"between the renames", true, true, Destination::kNone, nullptr, "old data"},
+      {"after the renames", false, true, Destination::kOwn, "data of the dead copy",
+       "data of the dead copy"},
+      {"after the renames, the destination deleted on purpose since", false, true,
+       Destination::kNone, nullptr, nullptr},
+      {"between the renames, then in the next run's put-back", true, true,
+       Destination::kBackupsName, nullptr, "old data"},
+      {"between the renames, then a later copy made the destination", true, true, Destination::kOwn,
+       "data of a later copy", "data of a later copy"},
+      {"naming a new destination, before the temporary name went", true, false,
+       Destination::kTemporarysName, nullptr, "data of the dead copy"},
   };
-  for (const auto& [when, temporary, backup, destination, kept] : cases) {
+  for (const auto& [when, withTemporary, withBackup, destination, data, kept] : cases) {
     for (const bool overwrite : {false, true}) {
       SCOPED_TRACE(std::string(when) + (overwrite ? ", overwrite on" : ", overwrite off"));
       TempFolder folder;
-      if (temporary) WriteBytes(folder / TemporaryName(crashed, 1), "data of the dead copy");
-      if (backup) WriteBytes(folder / BackupName(crashed, 1, L"kopija.gdb"), "old data");
-      if (destination) WriteBytes(folder / L"kopija.gdb", destination);
+      const std::wstring kopija = folder / L"kopija.gdb";
+      if (withTemporary) WriteBytes(folder / temporary, "data of the dead copy");
+      if (withBackup) WriteBytes(folder / backup, "old data");
+      switch (destination) {
+        case Destination::kNone:
+          break;
+        case Destination::kOwn:
+          WriteBytes(kopija, data);
+          break;
+        case Destination::kBackupsName:
+          ASSERT_TRUE(::CreateHardLinkW(kopija.c_str(), (folder / backup).c_str(), nullptr));
+          break;
+        case Destination::kTemporarysName:
+          ASSERT_TRUE(::CreateHardLinkW(kopija.c_str(), (folder / temporary).c_str(), nullptr));
+          break;
+      }
       StartOver();
-      view_.destination = folder / L"kopija.gdb";
+      view_.destination = kopija;
       view_.overwrite = overwrite;
       Run();
       if (!overwrite && kept) {
         ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
-        EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), kept);
+        EXPECT_EQ(ReadBytes(kopija), kept);
       } else {
         ExpectSucceeded();
-        EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "new data");
+        EXPECT_EQ(ReadBytes(kopija), "new data");
       }
       EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"kopija.gdb"});
+    }
+  }
+}
+
+TEST_F(CopyRunTest, TheSourceIsNeverCleanedUpHoweverItIsNamed) {
+  // An operator restores what a dead copy left with a procedure whose source is that file.
+  const CopyMaker crashed = EndedCopy();
+  const struct {
+    const char* what;
+    std::wstring name;
+    std::wstring temporary;  // a temporary file of the same copy beside it, or none
+  } cases[] = {
+      {"a temporary file", TemporaryName(crashed, 1), L""},
+      {"a backup of the destination to be put back", BackupName(crashed, 2, L"kopija.gdb"),
+       TemporaryName(crashed, 2)},
+      {"a backup of the destination", BackupName(crashed, 3, L"kopija.gdb"), L""},
+  };
+  for (const auto& [what, name, temporary] : cases) {
+    for (const bool destinationExists : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (destinationExists ? ", over an old file" : ""));
+      TempFolder folder;
+      WriteBytes(folder / name, "the restored data");
+      if (!temporary.empty()) WriteBytes(folder / temporary, "data of the dead copy");
+      if (destinationExists) WriteBytes(folder / L"kopija.gdb", "old data");
+      StartOver();
+      view_.source = folder / name;
+      view_.destination = folder / L"kopija.gdb";
+      view_.overwrite = true;
+      Run();
+      ExpectSucceeded();
+      EXPECT_EQ(ReadBytes(folder / name), "the restored data");
+      EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "the restored data");
     }
   }
 }
@@ -466,6 +528,7 @@ TEST_F(CopyRunTest, TheCleanupTouchesNothingButItsOwnFiles) {
       {"hard link of a file as a backup to be put back", Plant::kHardLinkOfAReadOnlyFile, backup,
        true},
       {"read-only file as a temporary file", Plant::kReadOnlyFile, temporary, false},
+      {"read-only file as a backup to be put back", Plant::kReadOnlyFile, backup, true},
       {"folder as a temporary file", Plant::kFolder, temporary, false},
   };
   for (const auto& [what, plant, name, withTemporary] : cases) {

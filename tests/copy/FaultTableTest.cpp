@@ -158,7 +158,7 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
           }
         }
         // What a fault left, the next copy into the folder removes.
-        RemoveLeftoversBeside(folder.faulty + L"kopija.gdb");
+        RemoveLeftoversBeside(folder.faulty + L"kopija.gdb", folder.faulty + L"izvor.gdb");
         std::vector<std::wstring> expected = {L"izvor.gdb"};
         if (existing || expect == Expect::kCopies) expected.emplace_back(L"kopija.gdb");
         EXPECT_EQ(NamesIn(folder.plain), expected);
@@ -169,8 +169,8 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
 
 TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
   // The copy is whole whether or not what it deletes goes. Over an old file the old file stays
-  // under its backup name, which the next copy deletes; a new file keeps its temporary name as a
-  // second name, which the cleanup leaves alone, as it leaves every file that has other names.
+  // under its backup name; a new file keeps its temporary name as a second name. The next copy
+  // removes either.
   for (const bool existing : {false, true}) {
     SCOPED_TRACE(existing ? "over an old file" : "new file");
     const Folder folder = NewFolder();
@@ -181,14 +181,10 @@ TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
               Shown::Information(kCopied));
     ASSERT_TRUE(volume_.ClearRules());
     EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
-    RemoveLeftoversBeside(folder.faulty + L"kopija.gdb");
-    const auto names = NamesIn(folder.plain);
-    if (existing) {
-      EXPECT_EQ(names, (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
-    } else {
-      ASSERT_EQ(names.size(), 3u) << testing::PrintToString(names);
-      EXPECT_TRUE(ReadBytes(folder.plain + names.front()) == newData_);
-    }
+    EXPECT_EQ(NamesIn(folder.plain).size(), 3u) << "nothing was left to remove";
+    RemoveLeftoversBeside(folder.faulty + L"kopija.gdb", folder.faulty + L"izvor.gdb");
+    EXPECT_EQ(NamesIn(folder.plain), (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
+    EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
   }
 }
 
