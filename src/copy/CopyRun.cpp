@@ -37,7 +37,9 @@ std::optional<CopyOutcome> CheckAndPrepare(const std::wstring& source,
     dialogs.ShowError(kDestinationExists);
     return CopyOutcome::kDestinationExists;
   }
-  const std::wstring folder = FolderPart(destination);
+  // Taken as the copy takes the destination: a relative path against the current folder, and a
+  // ":" after the last "\" as part of the name (a stream of a file).
+  const std::wstring folder = FolderHolding(destination);
   if (!FolderExists(folder)) {
     if (!createFolder) {
       dialogs.ShowError(kFolderMissing);

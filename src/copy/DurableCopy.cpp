@@ -21,7 +21,8 @@ namespace {
 // created under the same name.
 constexpr int kNameAttempts = 100;
 
-// The longest name a folder entry may have on the usual file systems (NTFS, FAT, ext4).
+// The longest name a folder entry may have on the usual file systems: 255 UTF-16 code units on
+// NTFS and FAT, 255 bytes of UTF-8 on ext4 (which Wine writes names in).
 constexpr std::size_t kLongestName = 255;
 
 // The attributes a file may be given; the system reports more.
@@ -29,6 +30,13 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool FitsAFolderEntry(const std::wstring& name) {
+  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                                          nullptr, 0, nullptr, nullptr);
+  return name.size() <= kLongestName && bytes > 0 &&
+         static_cast<std::size_t>(bytes) <= kLongestName;
+}
 
 unsigned NextNumber() {
   static std::atomic<unsigned> counter{0};
@@ -165,10 +173,12 @@ bool CopyStraightOver(const Source& source, const Landing& landing) {
   return ReadsWhole(source.handle.get(), source.size) && WriteInto(source, hold.handle.get());
 }
 
-// A name the system lists but cannot reach, such as a link to a disk that is not there: written
-// through as the system's own copy writes through it, which fails where the link leads nowhere and
-// leaves the link as it is.
-bool CopyThrough(const Source& source, const std::wstring& path) {
+// A name that cannot be given to a copy of its own: a link that leads nowhere, written through as
+// the system's own copy writes through it (which fails where the link leads nowhere and leaves the
+// link as it is), or a stream of a file, written as the system's own copy writes it. The source is
+// read to its end once first, so that a source that cannot be read leaves an old stream whole.
+bool CopyInPlace(const Source& source, const std::wstring& path) {
+  if (!ReadsWhole(source.handle.get(), source.size)) return false;
   const UniqueHandle target = OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
   return target && WriteInto(source, target.get());
@@ -264,7 +274,7 @@ class TemporaryFile {
     if (!old || !Keep()) return false;
     const std::wstring destination = landing.Path();
     const std::wstring backupName = BackupName(ThisProcess(), number_, landing.name);
-    if (backupName.size() > kLongestName) {
+    if (!FitsAFolderEntry(backupName)) {
       // No backup name could say where it belongs. One rename replaces the file as safely, at the
       // price of its identity; Windows renames over a file only while nobody holds it.
       hold.handle.reset();
@@ -350,7 +360,7 @@ bool CopyToNewFile(const Source& source, const Landing& landing) {
   // A file that came under the name during the copy is nobody's to overwrite unasked; a name that
   // the system does not show is a link that leads nowhere.
   const std::wstring path = landing.Path();
-  return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && CopyThrough(source, path);
+  return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && CopyInPlace(source, path);
 }
 
 enum class Outcome { kCopied, kFailed, kNoRoom };
@@ -403,7 +413,8 @@ bool CopyFileDurably(const std::wstring& source, const std::wstring& destination
     case Landing::Kind::kExisting:
       return CopyOverFile(*from, *landing);
     case Landing::Kind::kUnreached:
-      return CopyThrough(*from, landing->Path());
+    case Landing::Kind::kStream:
+      return CopyInPlace(*from, landing->Path());
   }
   return false;
 }

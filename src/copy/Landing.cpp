@@ -29,19 +29,24 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
   if (listed && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
   if (!listed && ::GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
 
-  if (listed) {
+  const auto nameStart = full.find_last_of(L'\\') + 1;
+  // A ":" in the name names a stream of the file before it; Wine, which has no streams, takes the
+  // whole as a file's name, as its own copy does.
+  const bool stream = full.find(L':', nameStart) != std::wstring::npos;
+  if (listed && !stream) {
     if (const auto reached = ReachedPath(full, 0)) {
-      const auto nameStart = reached->find_last_of(L'\\') + 1;
-      return Landing{reached->substr(0, nameStart), reached->substr(nameStart),
+      const auto reachedName = reached->find_last_of(L'\\') + 1;
+      return Landing{reached->substr(0, reachedName), reached->substr(reachedName),
                      Landing::Kind::kExisting};
     }
   }
-  const auto nameStart = full.find_last_of(L'\\') + 1;
   auto folder = ReachedPath(full.substr(0, nameStart), FILE_FLAG_BACKUP_SEMANTICS);
   if (!folder) return std::nullopt;
   if (folder->back() != L'\\') folder->push_back(L'\\');
-  return Landing{*folder, full.substr(nameStart),
-                 listed ? Landing::Kind::kUnreached : Landing::Kind::kNew};
+  const Landing::Kind kind = stream   ? Landing::Kind::kStream
+                             : listed ? Landing::Kind::kUnreached
+                                      : Landing::Kind::kNew;
+  return Landing{*folder, full.substr(nameStart), kind};
 }
 
 }  // namespace kalvendo

@@ -10,9 +10,10 @@ namespace kalvendo {
 // link to a file, that is the file the link names, so the link stays a link, as with a plain copy.
 struct Landing {
   enum class Kind {
-    kNew,       // no file of that name, as far as the system shows
-    kExisting,  // a file, reached through any links
-    kUnreached  // a name the system lists but cannot open as a file: a link that leads nowhere
+    kNew,        // no file of that name, as far as the system shows
+    kExisting,   // a file, reached through any links
+    kUnreached,  // a name the system lists but cannot open as a file: a link that leads nowhere
+    kStream,     // a stream of a file ("baza.gdb:kopija"), which has no name of its own to take
   };
 
   std::wstring folder;  // in long form, ending in "\"

@@ -172,8 +172,7 @@ TEST_F(CopyRunTest, ExistingDestinationWithOverwriteOffIsRefused) {
   EXPECT_EQ(ReadBytes(destination_), "old data");
 }
 
-TEST_F(CopyRunTest, ExistingDestinationIsRefusedBeforeItsFolderIsLookedAt) {
-  // A bare name has an empty folder part, which is never an existing folder.
+TEST_F(CopyRunTest, ExistingDestinationGivenAsABareNameIsRefused) {
   CurrentFolder current(temp_.Path());
   WriteBytes(destination_, "old data");
   view_.destination = L"copy.gdb";
@@ -204,29 +203,6 @@ TEST_F(CopyRunTest, CreatesTwoMissingFolderLevels) {
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(temp_ / L"a\\b\\copy.gdb"), "new data");
   EXPECT_EQ(temp_.Names(temp_ / L"a\\b\\"), std::vector<std::wstring>{L"copy.gdb"});
-}
-
-TEST_F(CopyRunTest, DestinationWithoutFolderPart) {
-  CurrentFolder current(temp_.Path());
-  view_.destination = L"copy.gdb";
-
-  Run();
-  ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
-
-  dialogs_.shown.clear();
-  view_.createFolder = true;
-  Run();
-  ExpectFailed(kFailedBeforeCopy);
-  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
-}
-
-TEST_F(CopyRunTest, RelativeDestinationWithALongMissingFirstFolderCreatesNothing) {
-  CurrentFolder current(temp_.Path());
-  view_.destination = L"abc\\def\\copy.gdb";
-  view_.createFolder = true;
-  Run();
-  ExpectFailed(kFailedBeforeCopy);
-  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
 }
 
 TEST_F(CopyRunTest, DestinationThatIsAFolderFails) {
@@ -335,24 +311,76 @@ TEST_F(CopyRunTest, DestinationLongerThan260CharactersIsCopiedAndReplaced) {
 }
 
 TEST_F(CopyRunTest, RelativeDestinationsLandWhereTheCurrentFolderSays) {
+  // As with the system's own copy: a bare name lands in the current folder, and a missing folder
+  // below it is made when the procedure allows it.
   ASSERT_TRUE(::CreateDirectoryW((temp_ / L"sub").c_str(), nullptr));
   CurrentFolder current(temp_.Path());
   const std::wstring drive = temp_.Path().substr(0, 2);
-  const std::pair<std::wstring, std::wstring> cases[] = {
-      {L"sub\\a.gdb", temp_ / L"sub\\a.gdb"},
-      {drive + L"b.gdb", temp_ / L"b.gdb"},
-      {L"sub\\..\\sub\\c.gdb", temp_ / L"sub\\c.gdb"},
+  const struct {
+    std::wstring destination;
+    bool createFolder;
+    std::wstring lands;
+  } cases[] = {
+      {L"sub\\a.gdb", false, temp_ / L"sub\\a.gdb"},
+      {drive + L"b.gdb", false, temp_ / L"b.gdb"},
+      {L"sub\\..\\sub\\c.gdb", false, temp_ / L"sub\\c.gdb"},
+      {L"d.gdb", false, temp_ / L"d.gdb"},
+      {L"d.gdb", true, temp_ / L"d.gdb"},
+      {L"nova\\e.gdb", true, temp_ / L"nova\\e.gdb"},
+      {L"nova2/dublja\\f.gdb", true, temp_ / L"nova2\\dublja\\f.gdb"},
   };
-  for (const auto& [destination, lands] : cases) {
+  view_.overwrite = true;
+  for (const auto& [destination, createFolder, lands] : cases) {
     SCOPED_TRACE(testing::PrintToString(destination));
     StartOver();
     view_.destination = destination;
+    view_.createFolder = createFolder;
     Run();
     ExpectSucceeded();
     EXPECT_EQ(ReadBytes(lands), "new data");
   }
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"b.gdb", L"source.gdb", L"sub"}));
+  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"b.gdb", L"d.gdb", L"nova", L"nova2",
+                                                      L"source.gdb", L"sub"}));
   EXPECT_EQ(temp_.Names(temp_ / L"sub\\"), (std::vector<std::wstring>{L"a.gdb", L"c.gdb"}));
+}
+
+TEST_F(CopyRunTest, RelativeDestinationInAMissingFolderIsRefusedWithoutCreateFolder) {
+  CurrentFolder current(temp_.Path());
+  view_.destination = L"nova\\kopija.gdb";
+  Run();
+  ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
+  EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
+}
+
+TEST_F(CopyRunTest, AStreamOfAFileIsWrittenAsThePlainCopyWritesIt) {
+  // On NTFS "baza.gdb:kopija" is a stream of baza.gdb; under Wine it is a file of that name. Either
+  // way the copy ends as the system's own copy to a twin ends.
+  view_.overwrite = true;
+  for (const bool fileThere : {false, true}) {
+    for (const bool streamThere : {false, true}) {
+      SCOPED_TRACE(std::string(fileThere ? "file there" : "no file") +
+                   (streamThere ? ", stream there" : ""));
+      TempFolder folder;
+      for (const std::wstring name : {L"baza", L"twin"}) {
+        if (fileThere) WriteBytes(folder / (name + L".gdb"), "the file's own data");
+        if (streamThere) WriteBytes(folder / (name + L".gdb:kopija"), "old data of the stream");
+      }
+      const bool plain = ::CopyFileW(source_.c_str(), (folder / L"twin.gdb:kopija").c_str(), FALSE);
+      ASSERT_TRUE(plain) << "the system's own copy fails here";
+      StartOver();
+      view_.destination = folder / L"baza.gdb:kopija";
+      Run();
+      ExpectSucceeded();
+      EXPECT_EQ(ReadBytes(folder / L"baza.gdb:kopija"), ReadBytes(folder / L"twin.gdb:kopija"));
+      if (fileThere) {
+        EXPECT_EQ(ReadBytes(folder / L"baza.gdb"), "the file's own data");
+      }
+      for (const auto& name : folder.Names()) {
+        EXPECT_FALSE(name.starts_with(L"~kalvendo-"))
+            << "left behind: " << testing::PrintToString(name);
+      }
+    }
+  }
 }
 
 TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndLeavesNothingBehind) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CopyFixtures.h"
 #include "support/TempFolder.h"
 #include "win/Handles.h"
@@ -83,11 +85,22 @@ TEST_F(DurableCopyTest, ReadOnlyDestinationIsRefusedAsAPlainCopyRefusesIt) {
 }
 
 TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllTheSame) {
-  const std::wstring name = std::wstring(240, L'd') + L".gdb";
-  WriteBytes(temp_ / name, "old data");
-  ASSERT_TRUE(CopyFileDurably(source_, temp_ / name));
-  EXPECT_EQ(ReadBytes(temp_ / name), "new data");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{name, L"source.gdb"}));
+  // Too long in UTF-16 code units (NTFS), or in bytes of UTF-8 (ext4, which Wine writes names in):
+  // 110 times "\u0161" is 220 bytes, which leaves no room for a backup name's 50 or more.
+  const std::wstring names[] = {std::wstring(240, L'd') + L".gdb",
+                                std::wstring(110, L'\u0161') + L".gdb"};
+  for (const auto& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    std::vector<std::wstring> expected = {name, L"source.gdb"};
+    std::sort(expected.begin(), expected.end());
+    for (const char* old : {"old data", "older data"}) {
+      WriteBytes(temp_ / name, old);
+      ASSERT_TRUE(CopyFileDurably(source_, temp_ / name));
+      EXPECT_EQ(ReadBytes(temp_ / name), "new data");
+      EXPECT_EQ(temp_.Names(), expected);
+    }
+    ASSERT_TRUE(::DeleteFileW((temp_ / name).c_str()));
+  }
 }
 
 TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
