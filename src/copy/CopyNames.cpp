@@ -53,17 +53,6 @@ bool KeptInLabel(wchar_t c) {
          c == L'-';
 }
 
-// FNV-1a over the name's UTF-16 code units, upper case first: DNS names do not tell letter case
-// apart.
-ULONGLONG HashOf(std::wstring_view name) {
-  ULONGLONG hash = 0xcbf29ce484222325;
-  for (wchar_t c : name) {
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    hash = (hash ^ static_cast<ULONGLONG>(c)) * 0x100000001b3;
-  }
-  return hash;
-}
-
 std::wstring NamePrefix(const CopyMaker& maker, unsigned number) {
   return std::wstring(kPrefix) + maker.computer + L"-" + Hex(maker.processId) + L"-" +
          Hex(maker.started) + L"-" + Hex(number);
@@ -98,6 +87,15 @@ CopyMaker DescribeThisProcess() {
 
 }  // namespace
 
+ULONGLONG HashOfName(std::wstring_view name) {
+  ULONGLONG hash = 0xcbf29ce484222325;
+  for (wchar_t c : name) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    hash = (hash ^ static_cast<ULONGLONG>(c)) * 0x100000001b3;
+  }
+  return hash;
+}
+
 const CopyMaker& ThisProcess() {
   static const CopyMaker self = DescribeThisProcess();
   return self;
@@ -114,7 +112,7 @@ std::wstring ComputerLabel(std::wstring_view hostName) {
   }
   if (label.size() > kLongestLabel) {
     label.resize(kKeptOfALongLabel);
-    label += L"_" + Hex(HashOf(hostName), 16);
+    label += L"_" + Hex(HashOfName(hostName), 16);  // DNS names ignore letter case
   }
   return label;
 }

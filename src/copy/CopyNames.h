@@ -27,6 +27,10 @@ const CopyMaker& ThisProcess();
 // its first 47 and ends in "_" and a hash of the whole name.
 std::wstring ComputerLabel(std::wstring_view hostName);
 
+// A 64-bit hash of a name, its letters a to z taken as capitals (FNV-1a over the UTF-16 code
+// units): for names that must be short and alike for one file however it is written.
+ULONGLONG HashOfName(std::wstring_view name);
+
 // "~kalvendo-<computer>-<process id>-<start time>-<number>.tmp", the numbers in hexadecimal: the
 // new data of a copy before it takes the destination's place.
 std::wstring TemporaryName(const CopyMaker& maker, unsigned number);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "copy/DestinationLock.h"
 #include "copy/DurableCopy.h"
 #include "copy/FolderChain.h"
 #include "copy/Leftovers.h"
@@ -21,76 +22,118 @@ constexpr wchar_t kCopied[] = L"Kopiranje fajla je zavrseno";
 constexpr wchar_t kCopiedMessage[] = L"Kopiranje ja zavrseno!";
 constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
 
-// The checks before the copy, which touch no indicator. Returns the refusal that ends the run,
-// shown here, or nothing when the copy may go ahead.
-std::optional<CopyOutcome> CheckAndPrepare(const std::wstring& source,
-                                           const std::wstring& destination, bool overwrite,
-                                           bool createFolder, Dialogs& dialogs) {
-  if (!FileExists(source)) {
-    dialogs.ShowError(kSourceMissing);
-    return CopyOutcome::kSourceMissing;
-  }
-  // What a copy that died left in the destination's folder is cleaned up first: a backup put back
-  // under the destination's name makes it an existing file, which the overwrite rule then governs.
-  RemoveLeftoversBeside(destination, source);
-  if (!overwrite && FileExists(destination)) {
-    dialogs.ShowError(kDestinationExists);
-    return CopyOutcome::kDestinationExists;
-  }
+// What one run copies, as the view showed it when the run began.
+struct RunInputs {
+  std::wstring source;
+  std::wstring destination;
+  bool overwrite = false;
+  bool createFolder = false;
+};
+
+// What a copy that died left in the destination's folder is cleaned up first: a backup put back
+// under the destination's name makes it an existing file, which the overwrite rule then governs.
+// Nothing when the destination may not be replaced.
+bool CleanUpAndMayReplace(const RunInputs& run) {
+  RemoveLeftoversBeside(run.destination, run.source);
+  return run.overwrite || !FileExists(run.destination);
+}
+
+// The checks before the copy, which touch no indicator. Returns the refusal that ends the run, or
+// nothing when the copy may go ahead.
+std::optional<CopyOutcome> CheckAndPrepare(const RunInputs& run) {
+  if (!FileExists(run.source)) return CopyOutcome::kSourceMissing;
+  if (!CleanUpAndMayReplace(run)) return CopyOutcome::kDestinationExists;
   // Taken as the copy takes the destination: a relative path against the current folder, and a
   // ":" after the last "\" as part of the name (a stream of a file).
-  const std::wstring folder = FolderHolding(destination);
+  const std::wstring folder = FolderHolding(run.destination);
   if (!FolderExists(folder)) {
-    if (!createFolder) {
-      dialogs.ShowError(kFolderMissing);
-      return CopyOutcome::kFolderMissing;
-    }
+    if (!run.createFolder) return CopyOutcome::kFolderMissing;
     CreateFolderChain(folder);
   }
   return std::nullopt;
 }
 
-// The copy itself. The window takes no input while it runs; whatever the user gave meanwhile is
-// dropped as soon as it ends, however it ends, before any box opens.
-bool CopyWhileInputWaits(const std::wstring& source, const std::wstring& destination,
-                         RunIndicators& indicators) {
-  struct InputDiscard {
-    RunIndicators& indicators;
-    ~InputDiscard() { indicators.DiscardInput(); }
-  } discard{indicators};
-  return CopyFileDurably(source, destination);
-}
-
-CopyOutcome ReportFailure(RunIndicators& indicators, Dialogs& dialogs) {
-  indicators.StopAnimation();
-  dialogs.ShowError(kCopyFailed);
-  indicators.ClearStatusText();
-  indicators.EnableCopy();
-  return CopyOutcome::kFailed;
-}
-
-CopyOutcome Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
-  const std::wstring source = view.SourcePath();
-  const std::wstring destination = view.DestinationPath();
-  if (const auto refusal =
-          CheckAndPrepare(source, destination, view.Overwrite(), view.CreateFolder(), dialogs)) {
-    return *refusal;
+const wchar_t* MessageOf(CopyOutcome outcome) {
+  switch (outcome) {
+    case CopyOutcome::kCopied:
+      return kCopiedMessage;
+    case CopyOutcome::kSourceMissing:
+      return kSourceMissing;
+    case CopyOutcome::kDestinationExists:
+      return kDestinationExists;
+    case CopyOutcome::kFolderMissing:
+      return kFolderMissing;
+    case CopyOutcome::kFailed:
+      break;
   }
+  return kCopyFailed;
+}
 
+void ShowCopying(RunIndicators& indicators) {
   indicators.DisableCopy();
   indicators.StartAnimation();
   indicators.SetStatusText(kCopying);
   // The copy blocks this thread: let the status text and the animation be painted first.
   indicators.ProcessWaitingMessages();
+}
 
-  if (!CopyWhileInputWaits(source, destination, indicators)) {
-    return ReportFailure(indicators, dialogs);
+// The copy itself, once any other copy of the destination on this computer has ended. The window
+// takes no input meanwhile; whatever the user gave is dropped as soon as it ends, however it ends,
+// before any box opens. A copy that had to wait cleans up again and asks again whether the
+// destination may be replaced: the other copy may have made it.
+CopyOutcome CopyWhileInputWaits(const RunInputs& run, DestinationLock& lock, bool lockTaken,
+                                RunIndicators& indicators) {
+  struct InputDiscard {
+    RunIndicators& indicators;
+    ~InputDiscard() { indicators.DiscardInput(); }
+  } discard{indicators};
+  if (!lockTaken) {
+    lock.Take();
+    if (!CleanUpAndMayReplace(run)) return CopyOutcome::kDestinationExists;
   }
+  return CopyFileDurably(run.source, run.destination) ? CopyOutcome::kCopied : CopyOutcome::kFailed;
+}
+
+// Ends a run whose indicators are shown, with its box: the animation stops before the box opens,
+// and Copy is enabled once it is closed.
+CopyOutcome Report(CopyOutcome outcome, RunIndicators& indicators, Dialogs& dialogs) {
   indicators.StopAnimation();
-  indicators.SetStatusText(kCopied);
-  dialogs.ShowInformation(kCopiedMessage);
+  if (outcome == CopyOutcome::kCopied) {
+    indicators.SetStatusText(kCopied);
+    dialogs.ShowInformation(kCopiedMessage);
+  } else {
+    dialogs.ShowError(MessageOf(outcome));
+    indicators.ClearStatusText();
+  }
   indicators.EnableCopy();
-  return CopyOutcome::kCopied;
+  return outcome;
+}
+
+// How the checks and the copy ended, and whether the copy had begun (its indicators shown).
+struct Ended {
+  CopyOutcome outcome;
+  bool copyBegun;
+};
+
+// The checks and the copy, holding the destination's lock from the first to the end of the other,
+// and no longer: another copy of the destination does not wait for a box to be closed.
+Ended CheckAndCopy(const RunInputs& run, RunIndicators& indicators) {
+  DestinationLock lock(run.destination);
+  const bool lockTaken = lock.TryTake();
+  if (const auto refusal = CheckAndPrepare(run)) return {*refusal, false};
+  ShowCopying(indicators);
+  return {CopyWhileInputWaits(run, lock, lockTaken, indicators), true};
+}
+
+CopyOutcome Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
+  const RunInputs run{view.SourcePath(), view.DestinationPath(), view.Overwrite(),
+                      view.CreateFolder()};
+  const Ended ended = CheckAndCopy(run, indicators);
+  if (!ended.copyBegun) {
+    dialogs.ShowError(MessageOf(ended.outcome));
+    return ended.outcome;
+  }
+  return Report(ended.outcome, indicators, dialogs);
 }
 
 }  // namespace
@@ -100,7 +143,7 @@ CopyOutcome RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialog
     return Run(view, indicators, dialogs);
   } catch (...) {
     // Whatever went wrong, the user sees only the run's own message.
-    return ReportFailure(indicators, dialogs);
+    return Report(CopyOutcome::kFailed, indicators, dialogs);
   }
 }
 

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "CopyFixtures.h"
 #include "copy/CopyNames.h"
+#include "copy/DestinationLock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
@@ -240,6 +243,43 @@ TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
   // It came before the copy: there was no copy during which input could have been given.
   ExpectFailed(Then(kCopyStarts, kFailedBeforeCopy));
   EXPECT_FALSE(Exists(destination_));
+}
+
+TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
+  // Another copy on this computer (a scheduled one, say) holds the destination when this run
+  // starts; it writes its own data and ends once this run is under way. This run waits for it,
+  // then asks again whether the destination may be replaced.
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwrite on" : "overwrite off");
+    ::DeleteFileW(destination_.c_str());
+    StartOver();
+    view_.overwrite = overwrite;
+    std::promise<void> held;
+    std::promise<void> goOn;
+    std::thread other([&] {
+      DestinationLock lock(destination_);
+      EXPECT_TRUE(lock.TryTake());
+      held.set_value();
+      goOn.get_future().wait();
+      // Time enough for a run that did not wait to have copied.
+      ::Sleep(200);
+      WriteBytes(destination_, "the other copy's data");
+    });
+    held.get_future().wait();
+    indicators_.onWaitingMessages = [&] { goOn.set_value(); };
+    Run();
+    other.join();
+    if (overwrite) {
+      ExpectSucceeded();
+      EXPECT_EQ(ReadBytes(destination_), "new data");
+    } else {
+      EXPECT_EQ(outcome_, CopyOutcome::kDestinationExists);
+      EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kDestinationExists)});
+      EXPECT_EQ(indicators_.calls, Then(kCopied, kFailedBeforeCopy));
+      EXPECT_EQ(ReadBytes(destination_), "the other copy's data");
+    }
+    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
+  }
 }
 
 TEST_F(CopyRunTest, CopyGoesWhereTheChecksLooked) {

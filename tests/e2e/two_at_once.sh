@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A scheduled copy and a copy from the window of the same procedure, started together: the two
-# copies run at the same time, each with other data (the procedure's source is a link that is
-# pointed at another file between the two starts), and the destination, watched all along, always
-# holds one whole file (the old one, or the data of one of the two copies, never a mix) and ends
-# with the data of a copy that reported success.
+# A scheduled copy and a copy from the window of the same procedure, started together, each with
+# other data (the procedure's source is a link that is pointed at another file between the two
+# starts): the scheduled copy waits until the window's has ended, both succeed, the destination,
+# watched all along, always holds one whole file (the old one, or the data of one of the two
+# copies, never a mix) and ends with the data of the copy that came last. Then five scheduled
+# copies of one procedure at once: every one succeeds.
 source "$(dirname "$0")/lib.sh" "$@"
 
 wineserver -k 2>/dev/null || true
@@ -56,7 +57,10 @@ declare -A fingerprints=(
 )
 ln -s "$work/baze/a.gdb" "$work/izvor.gdb"
 add_procedure 1 'Dnevna baza' "$(winpath "$work/izvor.gdb")" "$(winpath "$destination")" 1 1
-store_value BrojProcedura 1
+mkdir -p "$work/pet"
+head -c $((64 << 20)) /dev/urandom >"$work/baze/pet.gdb"
+add_procedure 2 'Pet' "$(winpath "$work/baze/pet.gdb")" "$(winpath "$work/pet/baza.gdb")" 1 1
+store_value BrojProcedura 2
 
 start_program
 choose_procedure 1
@@ -73,7 +77,6 @@ ln -sfn "$work/baze/b.gdb" "$work/izvor.gdb"
 scheduled=$!
 
 seen=" "
-together=no
 while kill -0 "$scheduled" 2>/dev/null || [ "$(temporary_files)" -gt 0 ]; do
   holds=$(destination_holds)
   if [ "$holds" = gone ]; then
@@ -83,44 +86,34 @@ while kill -0 "$scheduled" 2>/dev/null || [ "$(temporary_files)" -gt 0 ]; do
   fi
   [ "$holds" != mixed ] || fail "the destination holds a mix of files"
   [[ "$seen" == *" $holds "* ]] || seen="$seen$holds "
-  [ "$(temporary_files)" -lt 2 ] || together=yes
+  [ "$(temporary_files)" -lt 2 ] || fail "the two copies wrote the destination at the same time"
 done
 scheduled_status=0
 wait "$scheduled" || scheduled_status=$?
-[ "$together" = yes ] || fail "the two copies did not run at the same time"
 
-# The window's box: success or the copy error, as the run went.
-wait_window '^(Information|Error)$' >/dev/null
-if xdotool search --onlyvisible --name '^Information$' >/dev/null 2>&1; then
-  close_box Information 'Kopiranje ja zavrseno!' Return
-  window_copied=yes
-else
-  close_box Error 'Greska u kopiranju fajla!' Return
-  window_copied=no
-fi
-
+close_box Information 'Kopiranje ja zavrseno!' Return
 scheduled_text=$(tr -d '\r' <"$work/scheduled.txt")
-case $scheduled_status in
-0) [ "$scheduled_text" = 'Kopiranje ja zavrseno!' ] || fail "the scheduled copy says '$scheduled_text'" ;;
-4) [ "$scheduled_text" = 'Greska u kopiranju fajla!' ] || fail "the scheduled copy says '$scheduled_text'" ;;
-*) fail "the scheduled copy ended with $scheduled_status: '$scheduled_text'" ;;
-esac
-
-holds=$(destination_holds)
-case $holds in
-a) [ "$window_copied" = yes ] || fail "the destination holds the data of the window's failed copy" ;;
-b) [ "$scheduled_status" -eq 0 ] || fail "the destination holds the data of the failed scheduled copy" ;;
-old) [ "$window_copied" = no ] && [ "$scheduled_status" -ne 0 ] || fail "both copies reported success" ;;
-*) fail "the destination ends as '$holds'" ;;
-esac
-case $holds in
-a | b) cmp -s "$work/baze/$holds.gdb" "$destination" || fail "the destination is not all of $holds.gdb" ;;
-old) cmp -s "$work/stara.gdb" "$destination" || fail "the old destination is not whole" ;;
-esac
-[ "$(ls -A "$work/kopije")" = baza.gdb ] || fail "the destination's folder holds $(ls -A "$work/kopije")"
-echo "two at once: the destination held$seen; the window's copy succeeded: $window_copied," \
-  "the scheduled one ended with $scheduled_status"
+[ "$scheduled_status" -eq 0 ] && [ "$scheduled_text" = 'Kopiranje ja zavrseno!' ] ||
+  fail "the scheduled copy ended with $scheduled_status: '$scheduled_text'"
+[ "$(destination_holds)" = b ] || fail "the destination ends as '$(destination_holds)', not b"
+expect_same "$work/baze/b.gdb" "$destination"
+expect_only "$work/kopije" "baza.gdb"
+echo "two at once: the destination held$seen"
 
 click_close
 wait_program_end
+
+# Five scheduled copies of one procedure started together wait for each other: every one copies.
+pids=()
+for n in 1 2 3 4 5; do
+  "$runner" "$program" /copy Pet >"$work/pet-$n.txt" 2>/dev/null &
+  pids+=($!)
+done
+for n in 1 2 3 4 5; do
+  status=0
+  wait "${pids[$((n - 1))]}" || status=$?
+  [ "$status" -eq 0 ] || fail "copy $n of five ended with $status: $(tr -d '\r' <"$work/pet-$n.txt")"
+done
+expect_same "$work/baze/pet.gdb" "$work/pet/baza.gdb"
+expect_only "$work/pet" "baza.gdb"
 echo "two_at_once: passed"
