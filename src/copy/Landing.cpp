@@ -20,6 +20,14 @@ std::optional<std::wstring> ReachedPath(const std::wstring& path, DWORD flags) {
   return FinalPathOf(handle.get()).value_or(path);
 }
 
+std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
+  const UniqueHandle handle = OwnFileHandle(::CreateFileW(
+      LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!handle) return std::nullopt;
+  return InfoOf(handle.get());
+}
+
 }  // namespace
 
 std::optional<Landing> FindLanding(const std::wstring& destination) {
@@ -47,6 +55,18 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
                              : listed ? Landing::Kind::kUnreached
                                       : Landing::Kind::kNew;
   return Landing{*folder, full.substr(nameStart), kind};
+}
+
+bool NameOneFile(const std::wstring& first, const std::wstring& second) {
+  if (first.empty() || second.empty()) return false;
+  const auto firstLanding = FindLanding(first);
+  const auto secondLanding = FindLanding(second);
+  if (firstLanding && secondLanding && SamePath(firstLanding->Path(), secondLanding->Path())) {
+    return true;
+  }
+  const auto firstFile = IdentityOf(first);
+  const auto secondFile = IdentityOf(second);
+  return firstFile && secondFile && SameFile(*firstFile, *secondFile);
 }
 
 }  // namespace kalvendo

@@ -26,4 +26,8 @@ struct Landing {
 // Nothing when the destination is a folder, or its folder cannot be reached.
 std::optional<Landing> FindLanding(const std::wstring& destination);
 
+// Whether two paths name one file, however each is written: the same file where it exists (through
+// links, or as another name of it), the same place in the same folder where it does not.
+bool NameOneFile(const std::wstring& first, const std::wstring& second);
+
 }  // namespace kalvendo

@@ -5,6 +5,7 @@
 
 #include "Version.h"
 #include "copy/CopyRun.h"
+#include "copy/Landing.h"
 #include "unattended/CommandLine.h"
 #include "unattended/ProcedureByName.h"
 #include "unattended/RunLog.h"
@@ -48,11 +49,14 @@ constexpr const wchar_t* kUsage[] = {
     L"  8  copied, but the log could not be written",
 };
 
-// How a run ended: its exit code, the outcome's word in the log and the message.
+// How a run ended: its exit code, the outcome's word in the log and the message, and the files
+// the procedure copies, where it was found.
 struct Result {
   ExitCode code;
   const wchar_t* outcome;
   std::wstring message;
+  std::wstring source{};
+  std::wstring destination{};
 };
 
 struct OutcomeRow {
@@ -110,7 +114,17 @@ Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
   WindowlessIndicators indicators;
   WindowlessDialogs dialogs;
   const CopyOutcome outcome = RunCopy(view, indicators, dialogs);
-  return ResultOf(outcome, dialogs.LastMessage());
+  Result result = ResultOf(outcome, dialogs.LastMessage());
+  result.source = view.SourcePath();
+  result.destination = view.DestinationPath();
+  return result;
+}
+
+// A log that names the file copied, or the file copied from, is not written: a line appended to
+// either would change the data the run has just copied, or make a source where there was none.
+bool AppendToLogBeside(const std::wstring& logFile, const std::wstring& line, const Result& run) {
+  if (NameOneFile(logFile, run.source) || NameOneFile(logFile, run.destination)) return false;
+  return AppendToLog(logFile, line);
 }
 
 ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
@@ -119,8 +133,8 @@ ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutp
   if (command.logFile.empty()) return result.code;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  if (AppendToLog(command.logFile,
-                  LogLine(now, command.procedure, result.outcome, result.message))) {
+  if (AppendToLogBeside(command.logFile,
+                        LogLine(now, command.procedure, result.outcome, result.message), result)) {
     return result.code;
   }
   output.WriteLine(FormatText(kLogNotWritten, command.logFile));
