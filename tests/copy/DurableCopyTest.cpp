@@ -77,11 +77,32 @@ TEST_F(DurableCopyTest, OtherNamesOfAReplacedFileKeepTheOldData) {
 }
 
 TEST_F(DurableCopyTest, ReadOnlyDestinationIsRefusedAsAPlainCopyRefusesIt) {
-  WriteBytes(destination_, "old data");
-  ASSERT_TRUE(::SetFileAttributesW(destination_.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(CopyFileDurably(source_, destination_));
-  EXPECT_EQ(ReadBytes(destination_), "old data");
-  ExpectNothingElse();
+  // Windows' own copy refuses a read-only destination; Wine's, run as root, writes it, and so would
+  // the copy that writes over a destination in place if it did not look.
+  const struct {
+    const char* what;
+    DWORD readerShares;  // another program reading the destination; 0: none
+  } cases[] = {
+      {"alone", 0},
+      // Forbids renaming it: the copy would be written over it in place.
+      {"read as fopen(\"r\") reads it", FILE_SHARE_READ | FILE_SHARE_WRITE},
+  };
+  for (const auto& [what, readerShares] : cases) {
+    SCOPED_TRACE(what);
+    WriteBytes(destination_, "old data");
+    ASSERT_TRUE(::SetFileAttributesW(destination_.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+      const UniqueHandle reader = OwnFileHandle(
+          readerShares ? ::CreateFileW(destination_.c_str(), GENERIC_READ, readerShares, nullptr,
+                                       OPEN_EXISTING, 0, nullptr)
+                       : INVALID_HANDLE_VALUE);
+      ASSERT_EQ(reader != nullptr, readerShares != 0);
+      EXPECT_FALSE(CopyFileDurably(source_, destination_));
+    }
+    EXPECT_EQ(ReadBytes(destination_), "old data");
+    ExpectNothingElse();
+    ASSERT_TRUE(::SetFileAttributesW(destination_.c_str(), FILE_ATTRIBUTE_NORMAL));
+  }
 }
 
 TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllTheSame) {
@@ -136,8 +157,9 @@ TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyW
   const std::wstring twin = temp_ / L"twin.gdb";
   for (const auto& [what, access, share, writes] : holders) {
     SCOPED_TRACE(what);
-    WriteBytes(destination_, "old data");
-    WriteBytes(twin, "old data");
+    // Longer than the new data: a copy written over it in place must cut it.
+    WriteBytes(destination_, "old data, longer");
+    WriteBytes(twin, "old data, longer");
     bool plain = false;
     bool durable = false;
     {
@@ -150,7 +172,7 @@ TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyW
       durable = CopyFileDurably(source_, destination_);
     }
     EXPECT_EQ(durable, plain && !writes) << "the plain copy " << (plain ? "works" : "fails");
-    EXPECT_EQ(ReadBytes(destination_), durable ? "new data" : "old data");
+    EXPECT_EQ(ReadBytes(destination_), durable ? "new data" : "old data, longer");
     EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb", L"twin.gdb"}));
   }
 }

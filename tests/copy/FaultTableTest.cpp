@@ -122,6 +122,10 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
       // plain copy does, and the disk is full there too.
       {"the disk fills up", "write * fail-after " + half + " ENOSPC", Expect::kFails,
        Expect::kFails, Expect::kFailsAsAPlainCopy, Expect::kFailsAsAPlainCopy},
+      // The disk has room for the copy once the old file's place is taken, which a plain copy
+      // takes.
+      {"the temporary file fills the disk", "write ~kalvendo-* fail-after " + half + " ENOSPC",
+       Expect::kFails, Expect::kFails, Expect::kCopies, Expect::kCopies},
       {"flushes fail", "fsync *", Expect::kFails, Expect::kFails, Expect::kFails,
        Expect::kFailsAsAPlainCopy},
       // A new destination gets its name by a hard link, which makes a name.
@@ -165,6 +169,34 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
       }
     }
   }
+}
+
+TEST_F(FaultTableTest, AFileThatComesUnderANewDestinationsNameDuringTheCopyIsLeftAlone) {
+  // Another program makes the file while the source is being read: it is nobody's to overwrite
+  // unasked.
+  const Folder folder = NewFolder();
+  WriteBytes(folder.plain + L"izvor.gdb", newData_);
+  ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
+  bool copied = true;
+  std::thread copy([&] {
+    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb");
+  });
+  const bool held = test::Eventually([&] {
+    for (const auto& name : NamesIn(folder.plain)) {
+      if (name.starts_with(L"~kalvendo-") &&
+          test::SizeOf(folder.plain + name).value_or(0) >= 4 * kMiB) {
+        return true;
+      }
+    }
+    return false;
+  });
+  WriteBytes(folder.plain + L"kopija.gdb", "somebody's data");
+  ASSERT_TRUE(volume_.ClearRules());
+  copy.join();
+  EXPECT_TRUE(held) << "the copy never reached the hold";
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(ReadBytes(folder.plain + L"kopija.gdb"), "somebody's data");
+  EXPECT_EQ(NamesIn(folder.plain), (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
 }
 
 TEST_F(FaultTableTest, DeletesThatFailCostNothing) {

@@ -207,6 +207,20 @@ TEST_F(FaultLayerTest, RenamesFailFromAndToAMatchingName) {
   }
 }
 
+// A rename that empties its file reports success all the same, also as the second of the two
+// renames that ReplaceFileW is under Wine.
+TEST_F(FaultLayerTest, RenamesThatEmptyTheFileReportSuccess) {
+  WriteBytes(Plain(L"moving.tmp"), "new");
+  WriteBytes(Plain(L"staying.gdb"), "old");
+  ASSERT_TRUE(volume_->SetRules("rename-empties staying.gdb\n"));
+  EXPECT_EQ(ErrorOf(::ReplaceFileW(Faulty(L"staying.gdb").c_str(), Faulty(L"moving.tmp").c_str(),
+                                   Faulty(L"backup.gdb").c_str(), 0, nullptr, nullptr)),
+            ERROR_SUCCESS);
+  EXPECT_EQ(ReadBytes(Plain(L"staying.gdb")), "");
+  EXPECT_EQ(ReadBytes(Plain(L"backup.gdb")), "old");
+  EXPECT_FALSE(Exists(Plain(L"moving.tmp")));
+}
+
 // Wine deletes a file in its server when the last handle to it closes, and a failure there does
 // not come back: the call reports success and the file stays.
 TEST_F(FaultLayerTest, DeletionsFailAndTheFileStays) {

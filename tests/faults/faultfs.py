@@ -20,6 +20,9 @@ BYTES and MS are whole numbers; ERRNO is a name such as EIO, ENOSPC, EACCES, EBU
                                          bytes before it (a short write)
     fsync GLOB [ERRNO]                   fsync and fdatasync fail
     rename GLOB [ERRNO]                  renames fail where the source or the target name matches
+    rename-empties GLOB                  renames to a matching name go through and leave the file
+                                         empty, as ext4 left a file renamed over another after a
+                                         power cut before its data reached the disk
     unlink GLOB [ERRNO]                  deleting a file fails
     truncate GLOB [ERRNO]                changing a file's size fails (also opening to overwrite)
     create GLOB [ERRNO]                  making a new file or folder of that name fails
@@ -96,6 +99,7 @@ class Rules:
         self.holds = []  # (glob, offset)
         self.free = None
         self.delays = []  # (glob, seconds)
+        self.emptying_renames = []  # (glob,)
         for number, line in enumerate(text.splitlines(), 1):
             words = line.split()
             if words and not words[0].startswith("#"):
@@ -108,6 +112,8 @@ class Rules:
             (self.reads if kind == "read" else self.writes).append(rule)
         elif kind in self.CALLS and rest:
             self.calls[kind].append((rest[0].lower(), parse_errno(rest[1:], line)))
+        elif kind == "rename-empties" and len(rest) == 1:
+            self.emptying_renames.append((rest[0].lower(),))
         elif kind == "gone-after-write" and rest:
             self.gone = (parse_number(rest[0], line), parse_errno(rest[1:], line))
         elif kind == "hold-read" and len(rest) == 3 and rest[1] == "at":
@@ -354,6 +360,9 @@ class Layer:
     def rename(self, old, new):
         self.fault("rename", old, new)
         os.rename(self.full(old), self.full(new))
+        if matching(self.rules.emptying_renames, new):
+            self.log("  the renamed file is emptied")
+            os.truncate(self.full(new), 0)
 
     def chmod(self, path, mode):
         os.chmod(self.full(path), mode, follow_symlinks=False)

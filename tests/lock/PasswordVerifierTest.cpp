@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lock/Base64.h"
 #include "lock/Pbkdf2.h"
 
 namespace kalvendo {
@@ -109,6 +110,17 @@ TEST(PasswordVerifierTest, MalformedLinesVerifyNothing) {
   ASSERT_TRUE(VerifyPassword(L"password", good));
   for (const auto& line : cases) {
     EXPECT_FALSE(VerifyPassword(L"password", line)) << testing::PrintToString(line);
+  }
+}
+
+TEST(PasswordVerifierTest, ADigestThatDiffersInAnyOneByteVerifiesNothing) {
+  const auto right = DecodeBase64(kDigest600000);
+  ASSERT_TRUE(right && right->size() == 32u);
+  for (const std::size_t at : {std::size_t{0}, std::size_t{16}, std::size_t{31}}) {
+    auto wrong = *right;
+    wrong[at] ^= 1;
+    EXPECT_FALSE(VerifyPassword(L"password", Line(L"600000", kSalt, EncodeBase64(wrong))))
+        << "byte " << at;
   }
 }
 

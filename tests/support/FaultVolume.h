@@ -17,6 +17,7 @@ namespace kalvendo::test {
 // ignoring case, and ERRNO is a Linux errno name (default EIO):
 //   read GLOB fail-after BYTES [ERRNO]    write GLOB fail-after BYTES [ERRNO]
 //   fsync|rename|unlink|truncate|create GLOB [ERRNO]
+//   rename-empties GLOB
 //   gone-after-write BYTES [ERRNO]        hold-read GLOB at BYTES
 //   statfs-free BYTES                     delay-read GLOB MILLISECONDS
 //
@@ -27,6 +28,8 @@ namespace kalvendo::test {
 //                       (ENOSPC: ERROR_DISK_FULL, 112).
 //   fsync               FlushFileBuffers fails with 21.
 //   rename              MoveFileExW and ReplaceFileW fail with ERROR_NOACCESS (998); both stay.
+//   rename-empties      MoveFileExW and ReplaceFileW report success; the file under the new name
+//                       is empty.
 //   unlink              DeleteFileW, and closing a FILE_FLAG_DELETE_ON_CLOSE handle, report
 //                       success; the file stays (Wine's server deletes and drops the error).
 //   truncate            SetEndOfFile fails with 998; CreateFileW(CREATE_ALWAYS) on the file
