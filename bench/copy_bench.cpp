@@ -38,7 +38,8 @@ Figures Measure(const std::wstring& source, const std::wstring& durable, const s
   std::vector<double> bareTimes;
   const auto runDurable = [&] {
     if (!overExisting) ::DeleteFileW(durable.c_str());
-    durableTimes.push_back(bench::TimeOnce([&] { ok = CopyFileDurably(source, durable) && ok; }));
+    durableTimes.push_back(bench::TimeOnce(
+        [&] { ok = CopyFileDurably(source, durable) == CopyOutcome::kCopied && ok; }));
   };
   const auto runBare = [&] {
     if (!overExisting) ::DeleteFileW(bare.c_str());

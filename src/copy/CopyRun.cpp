@@ -5,6 +5,7 @@
 #include "copy/DestinationLock.h"
 #include "copy/DurableCopy.h"
 #include "copy/FolderChain.h"
+#include "copy/Landing.h"
 #include "copy/Leftovers.h"
 #include "win/FileSystem.h"
 
@@ -32,23 +33,25 @@ struct RunInputs {
 
 // What a copy that died left in the destination's folder is cleaned up first: a backup put back
 // under the destination's name makes it an existing file, which the overwrite rule then governs.
-// Nothing when the destination may not be replaced.
-bool CleanUpAndMayReplace(const RunInputs& run) {
-  RemoveLeftoversBeside(run.destination, run.source);
+// False when the destination may not be replaced.
+bool CleanUpAndMayReplace(const RunInputs& run, const std::optional<Landing>& landing) {
+  if (landing) RemoveLeftoversBeside(*landing, run.source);
   return run.overwrite || !FileExists(run.destination);
 }
 
 // The checks before the copy, which touch no indicator. Returns the refusal that ends the run, or
-// nothing when the copy may go ahead.
-std::optional<CopyOutcome> CheckAndPrepare(const RunInputs& run) {
+// nothing when the copy may go ahead. `landing` is where the copy lands, found once its folder is
+// there; nothing while it is not, or where no copy can land.
+std::optional<CopyOutcome> CheckAndPrepare(const RunInputs& run, std::optional<Landing>& landing) {
   if (!FileExists(run.source)) return CopyOutcome::kSourceMissing;
-  if (!CleanUpAndMayReplace(run)) return CopyOutcome::kDestinationExists;
+  if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   // Taken as the copy takes the destination: a relative path against the current folder, and a
   // ":" after the last "\" as part of the name (a stream of a file).
   const std::wstring folder = FolderHolding(run.destination);
   if (!FolderExists(folder)) {
     if (!run.createFolder) return CopyOutcome::kFolderMissing;
     CreateFolderChain(folder);
+    landing = FindLanding(run.destination);
   }
   return std::nullopt;
 }
@@ -64,6 +67,8 @@ const wchar_t* MessageOf(CopyOutcome outcome) {
     case CopyOutcome::kFolderMissing:
       return kFolderMissing;
     case CopyOutcome::kFailed:
+    case CopyOutcome::kVerifyFailed:
+    case CopyOutcome::kSourceChanged:
       break;
   }
   return kCopyFailed;
@@ -81,17 +86,18 @@ void ShowCopying(RunIndicators& indicators) {
 // takes no input meanwhile; whatever the user gave is dropped as soon as it ends, however it ends,
 // before any box opens. A copy that had to wait cleans up again and asks again whether the
 // destination may be replaced: the other copy may have made it.
-CopyOutcome CopyWhileInputWaits(const RunInputs& run, DestinationLock& lock, bool lockTaken,
-                                RunIndicators& indicators) {
+CopyOutcome CopyWhileInputWaits(const RunInputs& run, const std::optional<Landing>& landing,
+                                DestinationLock& lock, bool lockTaken, RunIndicators& indicators) {
   struct InputDiscard {
     RunIndicators& indicators;
     ~InputDiscard() { indicators.DiscardInput(); }
   } discard{indicators};
   if (!lockTaken) {
     lock.Take();
-    if (!CleanUpAndMayReplace(run)) return CopyOutcome::kDestinationExists;
+    if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   }
-  return CopyFileDurably(run.source, run.destination) ? CopyOutcome::kCopied : CopyOutcome::kFailed;
+  if (!landing) return CopyOutcome::kFailed;
+  return CopyFileDurably(run.source, *landing);
 }
 
 // Ends a run whose indicators are shown, with its box: the animation stops before the box opens,
@@ -120,9 +126,10 @@ struct Ended {
 Ended CheckAndCopy(const RunInputs& run, RunIndicators& indicators) {
   DestinationLock lock(run.destination);
   const bool lockTaken = lock.TryTake();
-  if (const auto refusal = CheckAndPrepare(run)) return {*refusal, false};
+  std::optional<Landing> landing = FindLanding(run.destination);
+  if (const auto refusal = CheckAndPrepare(run, landing)) return {*refusal, false};
   ShowCopying(indicators);
-  return {CopyWhileInputWaits(run, lock, lockTaken, indicators), true};
+  return {CopyWhileInputWaits(run, landing, lock, lockTaken, indicators), true};
 }
 
 CopyOutcome Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {

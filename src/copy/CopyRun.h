@@ -1,14 +1,11 @@
 #pragma once
 
+#include "copy/CopyOutcome.h"
 #include "shared/Dialogs.h"
 #include "shared/ProcedureView.h"
 #include "shared/RunIndicators.h"
 
 namespace kalvendo {
-
-// How a copy run ended: the copy is on disk, one of the three checks refused it (nothing was
-// changed), or the copy failed.
-enum class CopyOutcome { kCopied, kSourceMissing, kDestinationExists, kFolderMissing, kFailed };
 
 // Carries out the procedure shown in the view: checks the source, the destination and its
 // folder, creates missing folders when allowed, copies the file and reports the outcome. Every

@@ -22,20 +22,21 @@ bool WriteAll(HANDLE target, const char* data, DWORD length) {
   return true;
 }
 
-// Reads the source from its first byte to its end, handing every chunk to `take`, which may stop
-// the copy by answering false.
+// Reads the source from its first byte to its end, digesting every chunk and handing it to `take`,
+// which may stop the copy by answering anything but kWhole.
 template <typename Take>
-DataOutcome ReadAll(HANDLE source, ULONGLONG size, Take take) {
+DataOutcome ReadAll(HANDLE source, ULONGLONG size, ContentDigest& read, Take take) {
   if (!Rewind(source)) return DataOutcome::kReadFailed;
   const auto chunk = std::make_unique<char[]>(kChunk);
   ULONGLONG total = 0;
   for (;;) {
-    DWORD read = 0;
-    if (!::ReadFile(source, chunk.get(), kChunk, &read, nullptr)) return DataOutcome::kReadFailed;
-    if (read == 0) break;
-    total += read;
+    DWORD got = 0;
+    if (!::ReadFile(source, chunk.get(), kChunk, &got, nullptr)) return DataOutcome::kReadFailed;
+    if (got == 0) break;
+    total += got;
     if (total > size) return DataOutcome::kChanged;
-    if (const auto outcome = take(chunk.get(), read); outcome != DataOutcome::kWhole) {
+    read.Add(chunk.get(), got);
+    if (const auto outcome = take(chunk.get(), got); outcome != DataOutcome::kWhole) {
       return outcome;
     }
   }
@@ -51,9 +52,10 @@ DataOutcome WriteFailure() {
 
 }  // namespace
 
-DataOutcome CopyData(HANDLE source, HANDLE target, ULONGLONG size, const FILETIME& lastWrite) {
+DataOutcome CopyData(HANDLE source, HANDLE target, ULONGLONG size, const FILETIME& lastWrite,
+                     ContentDigest& read) {
   if (!Rewind(target) || !::SetEndOfFile(target)) return WriteFailure();
-  const DataOutcome outcome = ReadAll(source, size, [&](const char* data, DWORD length) {
+  const DataOutcome outcome = ReadAll(source, size, read, [&](const char* data, DWORD length) {
     return WriteAll(target, data, length) ? DataOutcome::kWhole : WriteFailure();
   });
   if (outcome != DataOutcome::kWhole) return outcome;
@@ -63,8 +65,8 @@ DataOutcome CopyData(HANDLE source, HANDLE target, ULONGLONG size, const FILETIM
   return SizeOf(target) == size ? DataOutcome::kWhole : DataOutcome::kWriteFailed;
 }
 
-bool ReadsWhole(HANDLE source, ULONGLONG size) {
-  return ReadAll(source, size, [](const char*, DWORD) { return DataOutcome::kWhole; }) ==
+bool ReadsWhole(HANDLE source, ULONGLONG size, ContentDigest& read) {
+  return ReadAll(source, size, read, [](const char*, DWORD) { return DataOutcome::kWhole; }) ==
          DataOutcome::kWhole;
 }
 

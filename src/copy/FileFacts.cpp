@@ -45,12 +45,17 @@ bool SamePath(const std::wstring& first, const std::wstring& second) {
                                 static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,
-                      const BY_HANDLE_FILE_INFORMATION& second) {
+bool SameFileIndex(const BY_HANDLE_FILE_INFORMATION& first,
+                   const BY_HANDLE_FILE_INFORMATION& second) {
   return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow &&
-         first.nFileSizeHigh == second.nFileSizeHigh && first.nFileSizeLow == second.nFileSizeLow;
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,
+                      const BY_HANDLE_FILE_INFORMATION& second) {
+  return SameFileIndex(first, second) && first.nFileSizeHigh == second.nFileSizeHigh &&
+         first.nFileSizeLow == second.nFileSizeLow;
 }
 
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {

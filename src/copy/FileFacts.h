@@ -30,6 +30,11 @@ bool SamePath(const std::wstring& first, const std::wstring& second);
 // numbers from 1 up) and some network servers give every file the index 0.
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second);
 
+// Whether two descriptions are of one file by the volume and the file index alone, whatever
+// happened to its size meanwhile: for two taken in one folder.
+bool SameFileIndex(const BY_HANDLE_FILE_INFORMATION& first,
+                   const BY_HANDLE_FILE_INFORMATION& second);
+
 // Whether two descriptions taken in one folder are of one file, whatever happened to its name and
 // times in between: the same volume, file index and size.
 bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,

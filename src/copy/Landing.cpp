@@ -20,6 +20,10 @@ std::optional<std::wstring> ReachedPath(const std::wstring& path, DWORD flags) {
   return FinalPathOf(handle.get()).value_or(path);
 }
 
+// A ":" in the name names a stream of the file before it; Wine, which has no streams, takes the
+// whole as a file's name, as its own copy does.
+bool IsStreamName(const std::wstring& name) { return name.find(L':') != std::wstring::npos; }
+
 std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
   const UniqueHandle handle = OwnFileHandle(::CreateFileW(
       LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -38,23 +42,28 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
   if (!listed && ::GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
 
   const auto nameStart = full.find_last_of(L'\\') + 1;
-  // A ":" in the name names a stream of the file before it; Wine, which has no streams, takes the
-  // whole as a file's name, as its own copy does.
-  const bool stream = full.find(L':', nameStart) != std::wstring::npos;
-  if (listed && !stream) {
+  const std::wstring name = full.substr(nameStart);
+  if (listed && !IsStreamName(name)) {
     if (const auto reached = ReachedPath(full, 0)) {
       const auto reachedName = reached->find_last_of(L'\\') + 1;
-      return Landing{reached->substr(0, reachedName), reached->substr(reachedName),
-                     Landing::Kind::kExisting};
+      return Landing{reached->substr(0, reachedName), reached->substr(reachedName)};
     }
   }
   auto folder = ReachedPath(full.substr(0, nameStart), FILE_FLAG_BACKUP_SEMANTICS);
   if (!folder) return std::nullopt;
   if (folder->back() != L'\\') folder->push_back(L'\\');
-  const Landing::Kind kind = stream   ? Landing::Kind::kStream
-                             : listed ? Landing::Kind::kUnreached
-                                      : Landing::Kind::kNew;
-  return Landing{*folder, full.substr(nameStart), kind};
+  return Landing{*folder, name};
+}
+
+LandingKind KindOf(const Landing& landing) {
+  if (IsStreamName(landing.name)) return LandingKind::kStream;
+  const std::wstring path = landing.Path();
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND ? LandingKind::kNew : LandingKind::kNone;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return LandingKind::kNone;
+  return ReachedPath(path, 0) ? LandingKind::kExisting : LandingKind::kUnreached;
 }
 
 bool NameOneFile(const std::wstring& first, const std::wstring& second) {

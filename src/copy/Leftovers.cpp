@@ -6,7 +6,6 @@
 
 #include "copy/CopyNames.h"
 #include "copy/FileFacts.h"
-#include "copy/Landing.h"
 #include "copy/OwnFile.h"
 #include "win/FileSystem.h"
 #include "win/Handles.h"
@@ -193,10 +192,8 @@ void RemoveLeftovers(const std::wstring& folder, const CleanupFor& run,
   }
 }
 
-void RemoveLeftoversBeside(const std::wstring& destination, const std::wstring& source) {
-  const auto landing = FindLanding(destination);
-  if (!landing) return;
-  RemoveLeftovers(landing->folder, CleanupFor{IdentityOf(source), landing->name});
+void RemoveLeftoversBeside(const Landing& landing, const std::wstring& source) {
+  RemoveLeftovers(landing.folder, CleanupFor{IdentityOf(source), landing.name});
 }
 
 }  // namespace kalvendo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "copy/Landing.h"
+
 namespace kalvendo {
 
 // Whether the process that made a file still runs.
@@ -49,8 +51,7 @@ struct CleanupFor {
 void RemoveLeftovers(const std::wstring& folder, const CleanupFor& run,
                      const ProcessLookup& processes = SystemProcesses());
 
-// The same in the folder that a copy of `source` to `destination` lands in; nothing when that
-// folder cannot be reached.
-void RemoveLeftoversBeside(const std::wstring& destination, const std::wstring& source);
+// The same in the folder that a copy of `source` lands in.
+void RemoveLeftoversBeside(const Landing& landing, const std::wstring& source);
 
 }  // namespace kalvendo

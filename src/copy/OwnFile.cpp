@@ -58,4 +58,8 @@ bool OwnFile::MoveToFreeName(const std::wstring& destination) {
   return RenameOpenFile(handle_.get(), destination, false);
 }
 
+bool OwnFile::MoveOver(const std::wstring& destination) {
+  return RenameOpenFile(handle_.get(), destination, true);
+}
+
 }  // namespace kalvendo

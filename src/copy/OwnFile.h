@@ -32,6 +32,10 @@ class OwnFile {
   // even a link that leads nowhere, and takes its own name away. False leaves everything as it is.
   bool MoveToFreeName(const std::wstring& destination);
 
+  // Gives the file the name `destination` (in the same folder) in place of the file that has it,
+  // which the caller knows to be its own.
+  bool MoveOver(const std::wstring& destination);
+
  private:
   OwnFile(UniqueHandle handle, std::wstring path, const BY_HANDLE_FILE_INFORMATION& info)
       : handle_(std::move(handle)), path_(std::move(path)), info_(info) {}

@@ -71,6 +71,8 @@ constexpr OutcomeRow kOutcomes[] = {
     {CopyOutcome::kDestinationExists, ExitCode::kDestinationExists, L"destination-exists"},
     {CopyOutcome::kFolderMissing, ExitCode::kFolderMissing, L"folder-missing"},
     {CopyOutcome::kFailed, ExitCode::kCopyFailed, L"copy-failed"},
+    {CopyOutcome::kVerifyFailed, ExitCode::kCopyFailed, L"verify-failed"},
+    {CopyOutcome::kSourceChanged, ExitCode::kCopyFailed, L"source-changed"},
 };
 
 Result ResultOf(CopyOutcome outcome, std::wstring message) {

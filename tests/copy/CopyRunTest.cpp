@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 #include "win/FileSystem.h"
 #include "win/Handles.h"
 
@@ -254,19 +254,19 @@ TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
     ::DeleteFileW(destination_.c_str());
     StartOver();
     view_.overwrite = overwrite;
-    std::promise<void> held;
-    std::promise<void> goOn;
+    test::Signal held;
+    test::Signal goOn;
     std::thread other([&] {
       DestinationLock lock(destination_);
       EXPECT_TRUE(lock.TryTake());
-      held.set_value();
-      goOn.get_future().wait();
+      held.Give();
+      EXPECT_TRUE(goOn.Await());
       // Time enough for a run that did not wait to have copied.
       ::Sleep(200);
       WriteBytes(destination_, "the other copy's data");
     });
-    held.get_future().wait();
-    indicators_.onWaitingMessages = [&] { goOn.set_value(); };
+    EXPECT_TRUE(held.Await());
+    indicators_.onWaitingMessages = [&] { goOn.Give(); };
     Run();
     other.join();
     if (overwrite) {

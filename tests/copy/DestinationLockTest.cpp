@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <future>
 #include <thread>
 
 #include "support/TempFolder.h"
+#include "support/Waiting.h"
 
 namespace kalvendo {
 namespace {
@@ -18,15 +18,15 @@ using test::TempFolder;
 TEST(DestinationLockTest, OneLockForEverySpellingOfADestination) {
   TempFolder temp;
   const std::wstring destination = temp / L"kopija.gdb";
-  std::promise<void> held;
-  std::promise<void> done;
+  test::Signal held;
+  test::Signal done;
   std::thread other([&] {
     DestinationLock lock(destination);
     EXPECT_TRUE(lock.TryTake());
-    held.set_value();
-    done.get_future().wait();
+    held.Give();
+    EXPECT_TRUE(done.Await());
   });
-  held.get_future().wait();
+  EXPECT_TRUE(held.Await());
 
   std::wstring capitals = destination;
   std::transform(capitals.begin(), capitals.end(), capitals.begin(), ::towupper);
@@ -45,7 +45,7 @@ TEST(DestinationLockTest, OneLockForEverySpellingOfADestination) {
     DestinationLock lock(spelling);
     EXPECT_EQ(lock.TryTake(), free) << testing::PrintToString(spelling);
   }
-  done.set_value();
+  done.Give();
   other.join();
   DestinationLock lock(destination);
   EXPECT_TRUE(lock.TryTake()) << "the lock stays held after its copy";

@@ -13,5 +13,5 @@ int wmain(int argc, wchar_t** argv) {
     ::Sleep(INFINITE);
   }
   if (argc != 3) return 2;
-  return kalvendo::CopyFileDurably(argv[1], argv[2]) ? 0 : 1;
+  return kalvendo::CopyFileDurably(argv[1], argv[2]) == kalvendo::CopyOutcome::kCopied ? 0 : 1;
 }

@@ -58,7 +58,7 @@ TEST_F(DurableCopyTest, ReplacedFileKeepsItsCreationTime) {
     // Wine keeps no creation time that is set, and its ReplaceFileW is two renames that keep none.
     GTEST_SKIP() << "this file system does not keep a creation time that is set";
   }
-  ASSERT_TRUE(CopyFileDurably(source_, destination_));
+  ASSERT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(CreationTime(destination_), Ticks(kLongAgo));
   ExpectNothingElse();
@@ -71,7 +71,7 @@ TEST_F(DurableCopyTest, OtherNamesOfAReplacedFileKeepTheOldData) {
   WriteBytes(destination_, "old data");
   const std::wstring otherName = temp_ / L"other name.gdb";
   ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination_.c_str(), nullptr));
-  ASSERT_TRUE(CopyFileDurably(source_, destination_));
+  ASSERT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(ReadBytes(otherName), "old data");
 }
@@ -97,7 +97,7 @@ TEST_F(DurableCopyTest, ReadOnlyDestinationIsRefusedAsAPlainCopyRefusesIt) {
                                        OPEN_EXISTING, 0, nullptr)
                        : INVALID_HANDLE_VALUE);
       ASSERT_EQ(reader != nullptr, readerShares != 0);
-      EXPECT_FALSE(CopyFileDurably(source_, destination_));
+      EXPECT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kFailed);
     }
     EXPECT_EQ(ReadBytes(destination_), "old data");
     ExpectNothingElse();
@@ -116,7 +116,7 @@ TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllThe
     std::sort(expected.begin(), expected.end());
     for (const char* old : {"old data", "older data"}) {
       WriteBytes(temp_ / name, old);
-      ASSERT_TRUE(CopyFileDurably(source_, temp_ / name));
+      ASSERT_EQ(CopyFileDurably(source_, temp_ / name), CopyOutcome::kCopied);
       EXPECT_EQ(ReadBytes(temp_ / name), "new data");
       EXPECT_EQ(temp_.Names(), expected);
     }
@@ -126,7 +126,7 @@ TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllThe
 
 TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
   // Up to its last "\" the folder exists; the folder after the "/" does not.
-  EXPECT_FALSE(CopyFileDurably(source_, temp_ / L"missing/copy.gdb"));
+  EXPECT_EQ(CopyFileDurably(source_, temp_ / L"missing/copy.gdb"), CopyOutcome::kFailed);
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
 }
 
@@ -169,7 +169,7 @@ TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyW
           ::CreateFileW(destination_.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
       ASSERT_TRUE(twinHolder && holder);
       plain = ::CopyFileW(source_.c_str(), twin.c_str(), FALSE);
-      durable = CopyFileDurably(source_, destination_);
+      durable = CopyFileDurably(source_, destination_) == CopyOutcome::kCopied;
     }
     EXPECT_EQ(durable, plain && !writes) << "the plain copy " << (plain ? "works" : "fails");
     EXPECT_EQ(ReadBytes(destination_), durable ? "new data" : "old data, longer");
@@ -193,7 +193,7 @@ TEST_F(DurableCopyTest, ADestinationLinkThatLeadsNowhereFailsAsThePlainCopyFails
     const SymbolicLink twin(temp_ / L"twin.gdb", target + L".twin", false);
     ASSERT_TRUE(link.Made() && twin.Made());
     const bool plain = ::CopyFileW(source_.c_str(), (temp_ / L"twin.gdb").c_str(), FALSE);
-    EXPECT_EQ(CopyFileDurably(source_, destination_), plain);
+    EXPECT_EQ(CopyFileDurably(source_, destination_) == CopyOutcome::kCopied, plain);
     EXPECT_TRUE(NameTaken(destination_)) << "the link is gone";
     if (plain) {
       // The link stays a link: the file it names got the data.
@@ -251,7 +251,7 @@ TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverThe
                                              OPEN_EXISTING, 0, nullptr)
                              : INVALID_HANDLE_VALUE);
       ASSERT_EQ(writer != nullptr, held);
-      EXPECT_EQ(CopyFileDurably(source, destination), copied);
+      EXPECT_EQ(CopyFileDurably(source, destination) == CopyOutcome::kCopied, copied);
     }
     if (copied) {
       EXPECT_EQ(ReadBytes(destination), newData);
@@ -279,7 +279,7 @@ TEST(DurableCopyOnASmallVolumeTest, FilesOnTwoVolumesWithTheSameNumbersAreTwoFil
   }
   WriteBytes(first + L"izvor.gdb", "new data");
   WriteBytes(second + L"kopija.gdb", "old data");
-  ASSERT_TRUE(CopyFileDurably(first + L"izvor.gdb", second + L"kopija.gdb"));
+  ASSERT_EQ(CopyFileDurably(first + L"izvor.gdb", second + L"kopija.gdb"), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(second + L"kopija.gdb"), "new data");
   EXPECT_EQ(temp.Names(second), std::vector<std::wstring>{L"kopija.gdb"});
 }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "CopyFixtures.h"
 #include "copy/CopyRun.h"
 #include "copy/DurableCopy.h"
+#include "copy/Landing.h"
 #include "copy/Leftovers.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcedureView.h"
@@ -77,8 +79,10 @@ class FaultTableTest : public testing::Test {
     return {volume_.Path() + name, volume_.Backing() + name};
   }
 
-  // Runs the copy as the Copy button does and gives the one box it showed.
-  Shown Run(const std::wstring& source, const std::wstring& destination) {
+  // Runs the copy as the Copy button does and gives the one box it showed; `outcome`, when given,
+  // takes the run's outcome.
+  Shown Run(const std::wstring& source, const std::wstring& destination,
+            CopyOutcome* outcome = nullptr) {
     FakeProcedureView view;
     view.source = source;
     view.destination = destination;
@@ -86,9 +90,19 @@ class FaultTableTest : public testing::Test {
     view.createFolder = false;
     FakeDialogs dialogs;
     FakeRunIndicators indicators(&dialogs);
-    RunCopy(view, indicators, dialogs);
+    const CopyOutcome ended = RunCopy(view, indicators, dialogs);
+    if (outcome) *outcome = ended;
     EXPECT_EQ(dialogs.shown.size(), 1u);
     return dialogs.shown.empty() ? Shown{} : dialogs.shown.front();
+  }
+
+  // Whatever the row left, the next copy into the folder removes; then the folder holds `names`.
+  void ExpectOnlyAfterTheNextCleanup(const Folder& folder, std::vector<std::wstring> names) {
+    if (const auto landing = FindLanding(folder.faulty + L"kopija.gdb")) {
+      RemoveLeftoversBeside(*landing, folder.faulty + L"izvor.gdb");
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(NamesIn(folder.plain), names);
   }
 
   FaultVolume volume_;
@@ -131,6 +145,10 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
       // A new destination gets its name by a hard link, which makes a name.
       {"renames and new names fail", "rename *\ncreate kopija.gdb", Expect::kFails, Expect::kFails,
        Expect::kFails, Expect::kCopies},
+      // ReplaceFileW reports success, and the destination's name holds an empty file: the old file
+      // goes back in its place. A new name is a hard link, no rename.
+      {"renames of the temporary file empty it", "rename-empties ~kalvendo-*.tmp", Expect::kCopies,
+       Expect::kCopies, Expect::kFails, Expect::kCopies},
       {"the volume goes part-way", "gone-after-write " + half, Expect::kFails, Expect::kFails,
        Expect::kFails, Expect::kFailsAsAPlainCopy},
   };
@@ -162,11 +180,127 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
           }
         }
         // What a fault left, the next copy into the folder removes.
-        RemoveLeftoversBeside(folder.faulty + L"kopija.gdb", folder.faulty + L"izvor.gdb");
+        RemoveLeftoversBeside(*FindLanding(folder.faulty + L"kopija.gdb"),
+                              folder.faulty + L"izvor.gdb");
         std::vector<std::wstring> expected = {L"izvor.gdb"};
         if (existing || expect == Expect::kCopies) expected.emplace_back(L"kopija.gdb");
         EXPECT_EQ(NamesIn(folder.plain), expected);
       }
+    }
+  }
+}
+
+TEST_F(FaultTableTest, BytesThatReadBackOtherThanTheSourceGaveAreNeverASuccess) {
+  // A disk that stores one byte wrong and reports the write as done: first, in the middle, last.
+  // Wherever the copy is written, it is read back from the disk before it counts.
+  enum class Destination {
+    kNew,
+    kOld,            // an old file, room for both
+    kOldRoomForOne,  // an old file, room for one copy: written straight over it
+    kOldRead,        // an old file that another program reads and forbids renaming: written over
+    kLinkNowhere,    // a link to a file that does not exist: written through
+  };
+  const struct {
+    const char* what;
+    Destination destination;
+    const char* flipped;  // the files whose writes are stored wrong
+  } rows[] = {
+      {"new file", Destination::kNew, "*"},
+      {"over an old file", Destination::kOld, "*"},
+      {"over an old file, room for one", Destination::kOldRoomForOne, "*"},
+      {"over an old file that another program reads", Destination::kOldRead, "kopija.gdb"},
+      {"through a link that leads nowhere", Destination::kLinkNowhere, "cilj.gdb"},
+  };
+  const std::size_t size = newData_.size();
+  for (const auto& [what, destination, flipped] : rows) {
+    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+      SCOPED_TRACE(std::string(what) + ", byte " + std::to_string(at));
+      const Folder folder = NewFolder();
+      WriteBytes(folder.plain + L"izvor.gdb", newData_);
+      std::vector<std::wstring> names = {L"izvor.gdb"};
+      if (destination != Destination::kNew && destination != Destination::kLinkNowhere) {
+        WriteBytes(folder.plain + L"kopija.gdb", oldData_);
+        names.emplace_back(L"kopija.gdb");
+      }
+      std::optional<test::SymbolicLink> link;
+      if (destination == Destination::kLinkNowhere) {
+        link.emplace(folder.faulty + L"kopija.gdb", folder.faulty + L"cilj.gdb", false);
+        ASSERT_TRUE(link->Made());
+      }
+      const UniqueHandle reader =
+          OwnFileHandle(destination == Destination::kOldRead
+                            ? ::CreateFileW((folder.faulty + L"kopija.gdb").c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr)
+                            : INVALID_HANDLE_VALUE);
+      ASSERT_EQ(reader != nullptr, destination == Destination::kOldRead);
+      std::string rules = std::string("flip ") + flipped + " at " + std::to_string(at);
+      if (destination == Destination::kOldRoomForOne) {
+        rules += "\nstatfs-free " + std::to_string(5 * kMiB);
+      }
+      ASSERT_TRUE(volume_.SetRules(rules));
+      CopyOutcome outcome = CopyOutcome::kCopied;
+      EXPECT_EQ(Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb", &outcome),
+                Shown::Error(kCopyFailed));
+      ASSERT_TRUE(volume_.ClearRules());
+      EXPECT_EQ(outcome, CopyOutcome::kVerifyFailed);
+      if (destination == Destination::kOld) {
+        EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == oldData_)
+            << "the old destination was damaged";
+      }
+      if (destination == Destination::kLinkNowhere) {
+        names.emplace_back(L"cilj.gdb");  // made through the link, as a plain copy makes it
+        names.emplace_back(L"kopija.gdb");
+      }
+      ExpectOnlyAfterTheNextCleanup(folder, names);
+    }
+  }
+}
+
+TEST_F(FaultTableTest, ASourceRewrittenInPlaceDuringTheCopyIsNoSuccess) {
+  // A database server writes into its file while it is copied, its size unchanged: the copy would
+  // be a torn image. It stops, the old file whole, also where there is room for one copy only.
+  for (const bool existing : {false, true}) {
+    for (const bool room : {true, false}) {
+      SCOPED_TRACE(std::string(existing ? "over an old file" : "new file") +
+                   (room ? ", room for both" : ", room for one"));
+      const Folder folder = NewFolder();
+      WriteBytes(folder.plain + L"izvor.gdb", newData_);
+      if (existing) WriteBytes(folder.plain + L"kopija.gdb", oldData_);
+      ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(3 * kMiB) +
+                                   (room ? "" : "\nstatfs-free " + std::to_string(5 * kMiB))));
+      CopyOutcome outcome = CopyOutcome::kCopied;
+      Shown shown;
+      std::thread copy([&] {
+        shown = Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb", &outcome);
+      });
+      // The server's write, behind the layer's back, once the copy waits at the hold; then the
+      // hold goes.
+      EXPECT_TRUE(test::Eventually([&] { return volume_.AReadIsHeld(); }))
+          << "the copy never reached the hold";
+      {
+        const UniqueHandle server =
+            OwnFileHandle(::CreateFileW((folder.plain + L"izvor.gdb").c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(server);
+        LARGE_INTEGER at{};
+        at.QuadPart = 5 * kMiB;
+        DWORD written = 0;
+        ASSERT_TRUE(::SetFilePointerEx(server.get(), at, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::WriteFile(server.get(), "server", 6, &written, nullptr));
+      }
+      ASSERT_TRUE(volume_.ClearRules());
+      copy.join();
+      EXPECT_EQ(shown, Shown::Error(kCopyFailed));
+      EXPECT_EQ(outcome, CopyOutcome::kSourceChanged);
+      if (existing) {
+        EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == oldData_)
+            << "the old destination was damaged";
+      }
+      ExpectOnlyAfterTheNextCleanup(
+          folder, existing ? std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}
+                           : std::vector<std::wstring>{L"izvor.gdb"});
     }
   }
 }
@@ -179,7 +313,8 @@ TEST_F(FaultTableTest, AFileThatComesUnderANewDestinationsNameDuringTheCopyIsLef
   ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
   bool copied = true;
   std::thread copy([&] {
-    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb");
+    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb") ==
+             CopyOutcome::kCopied;
   });
   const bool held = test::Eventually([&] {
     for (const auto& name : NamesIn(folder.plain)) {
@@ -214,7 +349,8 @@ TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
     ASSERT_TRUE(volume_.ClearRules());
     EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
     EXPECT_EQ(NamesIn(folder.plain).size(), 3u) << "nothing was left to remove";
-    RemoveLeftoversBeside(folder.faulty + L"kopija.gdb", folder.faulty + L"izvor.gdb");
+    RemoveLeftoversBeside(*FindLanding(folder.faulty + L"kopija.gdb"),
+                          folder.faulty + L"izvor.gdb");
     EXPECT_EQ(NamesIn(folder.plain), (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
     EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
   }
@@ -253,7 +389,9 @@ TEST_F(FaultTableTest, ADestinationThatAServerOpensDuringTheCopyIsNotReplaced) {
   WriteBytes(destination, oldData_);
   ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
   bool copied = true;
-  std::thread copy([&] { copied = CopyFileDurably(folder.faulty + L"izvor.gdb", destination); });
+  std::thread copy([&] {
+    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", destination) == CopyOutcome::kCopied;
+  });
   // The copy has written what it read before the hold.
   const bool held = test::Eventually([&] {
     for (const auto& name : NamesIn(destinationFolder.Path())) {

@@ -197,7 +197,7 @@ TEST_F(LeftoversTest, CleansTheFolderADestinationLandsInAndNoOther) {
   ASSERT_TRUE(::CreateDirectoryW((temp_ / L"sub").c_str(), nullptr));
   WriteBytes(temp_ / (L"sub\\" + TemporaryName(ThisProcess(), 1)), "new data");
   // Written with "/" and "..", the destination still names this folder.
-  RemoveLeftoversBeside(temp_ / L"sub/../kopija.gdb", temp_ / L"izvor.gdb");
+  RemoveLeftoversBeside(*FindLanding(temp_ / L"sub/../kopija.gdb"), temp_ / L"izvor.gdb");
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"izvor.gdb", L"sub"}));
   EXPECT_EQ(temp_.Names(temp_ / L"sub\\").size(), 1u);
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Copies that go wrong, through the real window, as an operator meets them: a source whose disk
-# fails half-way (with and without room beside the old file), a database server that opens the
-# destination while the copy runs, a destination link to a backup disk that is not there, links
-# planted under a dead copy's names, and what a power cut left in the middle of a replace. The
-# operator never sees success for a copy that is not whole, and no file is lost.
+# fails half-way (with and without room beside the old file), a destination disk that stores a
+# byte wrong without a word, a source that a database server writes while it is copied, a database
+# server that opens the destination while the copy runs, a destination link to a backup disk that
+# is not there, links planted under a dead copy's names, and what a power cut left in the middle
+# of a replace. The operator never sees success for a copy that is not whole, and no file is lost.
+# The first two are also copied by a scheduled task, which ends with 4 and says why in its log.
 source "$(dirname "$0")/lib.sh" "$@"
 
 store_procedure() { add_procedure "$1" "$2" "$(winpath "$3")" "$(winpath "$4")" "$5" 0; }
@@ -61,6 +63,51 @@ $room"
   expect_same "$work/stara.gdb" "$work/backing/kopije/kopija.gdb"
   expect_only "$work/backing/kopije" kopija.gdb
 done
+
+# The destination's disk stores one byte of the copy wrong and says nothing: the copy is read back
+# before it counts.
+fault_rules "$work/volume" "flip * at $((3 << 20))"
+copy_fails_with 1 'Greska u kopiranju fajla!'
+fault_rules "$work/volume" ''
+expect_same "$work/stara.gdb" "$work/backing/kopije/kopija.gdb"
+expect_only "$work/backing/kopije" kopija.gdb
+
+# A database server writes into the source while it is copied, its size unchanged.
+rewrite_source_while_held() {
+  fault_held "$work/volume" || fail "the copy never reached the hold"
+  printf 'server' | dd of="$work/backing/baze/izvor.gdb" bs=1 seek=$((5 << 20)) conv=notrunc \
+    status=none
+  fault_rules "$work/volume" ''
+}
+fault_rules "$work/volume" "hold-read izvor.gdb at $((3 << 20))"
+choose_procedure 1
+click_copy
+rewrite_source_while_held
+close_box Error 'Greska u kopiranju fajla!' Return
+expect_same "$work/stara.gdb" "$work/backing/kopije/kopija.gdb"
+expect_only "$work/backing/kopije" kopija.gdb
+
+# The same two as a scheduled task meets them.
+scheduled_copy() {
+  "$runner" "$program" /copy 'Pokvaren disk' /log "$(winpath "$work/kalvendo.log")" \
+    >"$work/scheduled.txt" 2>/dev/null
+}
+fault_rules "$work/volume" "flip * at $((3 << 20))"
+status=0
+scheduled_copy || status=$?
+[ "$status" -eq 4 ] || fail "the scheduled copy onto a corrupting disk ended with $status"
+fault_rules "$work/volume" "hold-read izvor.gdb at $((3 << 20))"
+status=0
+scheduled_copy &
+scheduled=$!
+rewrite_source_while_held
+wait "$scheduled" || status=$?
+[ "$status" -eq 4 ] || fail "the scheduled copy of a changing source ended with $status"
+words=$(cut -f3 "$work/kalvendo.log" | tr '\n' ' ')
+[ "$words" = "verify-failed source-changed " ] || fail "the log's outcomes are '$words'"
+expect_same "$work/stara.gdb" "$work/backing/kopije/kopija.gdb"
+expect_only "$work/backing/kopije" kopija.gdb
+cp "$work/izvor.gdb" "$work/backing/baze/izvor.gdb"
 
 # A server opens the destination while the source is read, writes into it and flushes.
 fault_rules "$work/volume" "hold-read izvor.gdb at $((4 << 20))"

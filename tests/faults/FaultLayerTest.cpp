@@ -180,6 +180,33 @@ INSTANTIATE_TEST_SUITE_P(Errors, FaultLayerWriteTest,
                                          WriteFault{"ENOSPC", ERROR_DISK_FULL}),
                          [](const auto& row) { return std::string(row.param.errnoName); });
 
+// A disk that corrupts silently: every call reports success, and what is read back, also
+// unbuffered, is what the disk stored. The system's own copy copies the stored byte so too.
+TEST_F(FaultLayerTest, FlippedBytesAreWrittenWithoutAWordAndReadBackFlipped) {
+  const std::string data = Pattern(std::size_t{3} * kChunk);
+  constexpr std::size_t kAt = kChunk + 17;
+  std::string stored = data;
+  stored[kAt] = static_cast<char>(stored[kAt] ^ 0xFF);
+  ASSERT_TRUE(volume_->SetRules("flip flipped.gdb at " + std::to_string(kAt) + "\n"));
+  {
+    const UniqueHandle file = Open(Faulty(L"flipped.gdb"), GENERIC_WRITE, CREATE_NEW);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(WriteAll(file.get(), data).error, ERROR_SUCCESS);
+    EXPECT_EQ(ErrorOf(::FlushFileBuffers(file.get())), ERROR_SUCCESS);
+  }
+  EXPECT_TRUE(ReadBytes(Plain(L"flipped.gdb")) == stored);
+  for (const DWORD flags : {DWORD{0}, DWORD{FILE_FLAG_NO_BUFFERING}}) {
+    const UniqueHandle file = Open(Faulty(L"flipped.gdb"), GENERIC_READ, OPEN_EXISTING, flags);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(ReadAll(file.get()).bytes == stored) << "flags " << flags;
+  }
+  ASSERT_TRUE(volume_->SetRules("flip twin.gdb at 0\n"));
+  EXPECT_EQ(ErrorOf(::CopyFileW(Faulty(L"flipped.gdb").c_str(), Faulty(L"twin.gdb").c_str(), TRUE)),
+            ERROR_SUCCESS);
+  stored[0] = static_cast<char>(stored[0] ^ 0xFF);
+  EXPECT_TRUE(ReadBytes(Plain(L"twin.gdb")) == stored);
+}
+
 TEST_F(FaultLayerTest, FlushFailsWhenTheDiskCannotSync) {
   ASSERT_TRUE(volume_->SetRules("fsync unsynced.gdb\n"));
   const UniqueHandle file = Open(Faulty(L"unsynced.gdb"), GENERIC_WRITE, CREATE_NEW);
@@ -208,11 +235,12 @@ TEST_F(FaultLayerTest, RenamesFailFromAndToAMatchingName) {
 }
 
 // A rename that empties its file reports success all the same, also as the second of the two
-// renames that ReplaceFileW is under Wine.
+// renames that ReplaceFileW is under Wine (the replacement's); the first, the replaced file's, is
+// left whole.
 TEST_F(FaultLayerTest, RenamesThatEmptyTheFileReportSuccess) {
   WriteBytes(Plain(L"moving.tmp"), "new");
   WriteBytes(Plain(L"staying.gdb"), "old");
-  ASSERT_TRUE(volume_->SetRules("rename-empties staying.gdb\n"));
+  ASSERT_TRUE(volume_->SetRules("rename-empties moving.tmp\n"));
   EXPECT_EQ(ErrorOf(::ReplaceFileW(Faulty(L"staying.gdb").c_str(), Faulty(L"moving.tmp").c_str(),
                                    Faulty(L"backup.gdb").c_str(), 0, nullptr, nullptr)),
             ERROR_SUCCESS);

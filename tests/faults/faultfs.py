@@ -18,11 +18,16 @@ BYTES and MS are whole numbers; ERRNO is a name such as EIO, ENOSPC, EACCES, EBU
                                          returns the bytes before it
     write GLOB fail-after BYTES [ERRNO]  writes past the size fail; one that crosses it writes the
                                          bytes before it (a short write)
+    flip GLOB at BYTES                   a write that covers the offset stores that byte with
+                                         its bits inverted and reports every byte written: a disk,
+                                         cable or controller that corrupts data silently. Reads then
+                                         show the stored byte (direct I/O: no cache answers them)
     fsync GLOB [ERRNO]                   fsync and fdatasync fail
     rename GLOB [ERRNO]                  renames fail where the source or the target name matches
-    rename-empties GLOB                  renames to a matching name go through and leave the file
-                                         empty, as ext4 left a file renamed over another after a
-                                         power cut before its data reached the disk
+    rename-empties GLOB                  renames of a file whose name matches go through and leave
+                                         it empty under its new name, as ext4 left a file renamed
+                                         over another after a power cut before its data reached
+                                         the disk
     unlink GLOB [ERRNO]                  deleting a file fails
     truncate GLOB [ERRNO]                changing a file's size fails (also opening to overwrite)
     create GLOB [ERRNO]                  making a new file or folder of that name fails
@@ -33,7 +38,8 @@ BYTES and MS are whole numbers; ERRNO is a name such as EIO, ENOSPC, EACCES, EBU
                                          that died, ENODEV a device file without its device)
     hold-read GLOB at BYTES              reads at or past the offset wait until the line is
                                          removed; one that crosses it returns the bytes before it.
-                                         Only reads can be held (see Layer.read)
+                                         Only reads can be held (see Layer.read). While a read
+                                         waits, the file RULES.held is there
     statfs-free BYTES                    the volume reports this much free space
     delay-read GLOB MS                   each read waits MS milliseconds first
 
@@ -100,6 +106,7 @@ class Rules:
         self.free = None
         self.delays = []  # (glob, seconds)
         self.emptying_renames = []  # (glob,)
+        self.flips = []  # (glob, offset)
         for number, line in enumerate(text.splitlines(), 1):
             words = line.split()
             if words and not words[0].startswith("#"):
@@ -112,6 +119,8 @@ class Rules:
             (self.reads if kind == "read" else self.writes).append(rule)
         elif kind in self.CALLS and rest:
             self.calls[kind].append((rest[0].lower(), parse_errno(rest[1:], line)))
+        elif kind == "flip" and len(rest) == 3 and rest[1] == "at":
+            self.flips.append((rest[0].lower(), parse_number(rest[2], line)))
         elif kind == "rename-empties" and len(rest) == 1:
             self.emptying_renames.append((rest[0].lower(),))
         elif kind == "gone-after-write" and rest:
@@ -153,6 +162,8 @@ class Layer:
         self.mountpoint = mountpoint
         self.rules_path = rules_path
         self.status_path = rules_path + ".status"
+        self.held_path = rules_path + ".held"
+        self.held_reads = 0
         self.log_path = log_path
         self.lifeline = lifeline
         self.interrupted = interrupted
@@ -360,7 +371,7 @@ class Layer:
     def rename(self, old, new):
         self.fault("rename", old, new)
         os.rename(self.full(old), self.full(new))
-        if matching(self.rules.emptying_renames, new):
+        if matching(self.rules.emptying_renames, old):
             self.log("  the renamed file is emptied")
             os.truncate(self.full(new), 0)
 
@@ -397,10 +408,29 @@ class Layer:
         # the hold included.
         for _, seconds in matching(self.rules.delays, path):
             time.sleep(seconds)
+        allowed, held = self.readable(path, size, offset)
+        if not held:
+            return os.pread(fi.fh, allowed, offset)
+        self.holding(1)
+        try:
+            return self.read_when_let_go(path, size, offset, fi)
+        finally:
+            self.holding(-1)
+
+    def holding(self, change):
+        """Counts the reads that wait at a hold; the file RULES.held is there while any does."""
+        with self.guard:
+            self.held_reads += change
+            if self.held_reads == 1 and change > 0:
+                write_atomically(self.held_path, "held\n")
+            elif self.held_reads == 0:
+                try:
+                    os.unlink(self.held_path)
+                except FileNotFoundError:
+                    pass
+
+    def read_when_let_go(self, path, size, offset, fi):
         while True:
-            allowed, held = self.readable(path, size, offset)
-            if not held:
-                return os.pread(fi.fh, allowed, offset)
             time.sleep(POLL_SECONDS)
             if self.ending:
                 fail(errno.EIO)
@@ -411,6 +441,9 @@ class Layer:
                 fail(errno.EINTR)
             self.current()
             self.fail_when_gone("read")
+            allowed, held = self.readable(path, size, offset)
+            if not held:
+                return os.pread(fi.fh, allowed, offset)
 
     def readable(self, path, size, offset):
         """How much of a read may go through, and whether it must wait for a hold to go."""
@@ -432,6 +465,12 @@ class Layer:
                 self.log(f"  write at {offset} fails with {errno.errorcode.get(code, code)}")
                 fail(code)
             data = data[: at - offset]
+        for _, at in matching(self.rules.flips, path):
+            if offset <= at < offset + len(data):
+                self.log(f"  byte {at} stored flipped")
+                data = bytearray(data)
+                data[at - offset] ^= 0xFF
+                data = bytes(data)
         with self.guard:
             if self.rules.gone:
                 room = self.rules.gone[0] - self.written

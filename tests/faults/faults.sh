@@ -6,6 +6,8 @@
 #                                      is mounted; fails (status 1, the reason on stderr) otherwise
 #   fault_rules MOUNTPOINT 'RULES'     puts these rules in force (one a line, as faultfs.py --help
 #                                      tells) and waits until the layer has taken them
+#   fault_held MOUNTPOINT              waits up to ten seconds until a read waits at a hold-read
+#                                      rule; fails (status 1) otherwise
 #   fault_unmount MOUNTPOINT           unmounts lazily and waits until the layer has ended
 #   fault_unmount_all                  every mount this shell made; call it from the EXIT trap
 #
@@ -61,6 +63,18 @@ fault_rules() {
     echo "the fault layer did not take the rules: $(head -n 1 "$state/rules.status")" >&2
     return 1
   fi
+}
+
+fault_held() {
+  local mount state i
+  mount=$(readlink -f "$1")
+  state=${fault_state[$mount]:?"no fault layer at $mount"}
+  for i in $(seq 1 1000); do
+    [ -e "$state/rules.held" ] && return 0
+    sleep 0.01
+  done
+  echo "no read waits at the hold on $mount" >&2
+  return 1
 }
 
 fault_unmount() {

@@ -146,6 +146,8 @@ bool FaultVolume::SetRules(const std::string& rules) {
   return true;
 }
 
+bool FaultVolume::AReadIsHeld() const { return Exists(root_ + L"rules.held"); }
+
 // Replaced in one step, so that the layer never reads half a file.
 bool FaultVolume::ReplaceRules(const std::string& rules) {
   const std::wstring next = root_ + L"rules.next";

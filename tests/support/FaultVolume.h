@@ -16,6 +16,7 @@ namespace kalvendo::test {
 // Rules, one a line (the script's own help has the details); a glob matches a file's base name,
 // ignoring case, and ERRNO is a Linux errno name (default EIO):
 //   read GLOB fail-after BYTES [ERRNO]    write GLOB fail-after BYTES [ERRNO]
+//   flip GLOB at BYTES
 //   fsync|rename|unlink|truncate|create GLOB [ERRNO]
 //   rename-empties GLOB
 //   gone-after-write BYTES [ERRNO]        hold-read GLOB at BYTES
@@ -26,6 +27,9 @@ namespace kalvendo::test {
 //                       ERROR_NOT_READY (21). CopyFileW returns TRUE with a copy cut short there.
 //   write fail-after    WriteFile writes the bytes before the size, then fails with 21
 //                       (ENOSPC: ERROR_DISK_FULL, 112).
+//   flip                WriteFile and FlushFileBuffers report success; ReadFile then gives the
+//                       byte with its bits inverted, also through a handle opened with
+//                       FILE_FLAG_NO_BUFFERING, and CopyFileW copies it so and reports success.
 //   fsync               FlushFileBuffers fails with 21.
 //   rename              MoveFileExW and ReplaceFileW fail with ERROR_NOACCESS (998); both stay.
 //   rename-empties      MoveFileExW and ReplaceFileW report success; the file under the new name
@@ -69,6 +73,9 @@ class FaultVolume {
   // layer refused them or did not answer.
   bool SetRules(const std::string& rules);
   bool ClearRules() { return SetRules({}); }
+
+  // Whether a read waits at a hold-read rule now.
+  bool AReadIsHeld() const;
 
  private:
   void Mount();

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace kalvendo {
+
+// How a copy run ended: the copy is on disk and read back whole; one of the three checks refused
+// it (nothing was changed); or the copy failed, in general, because what was read back from the
+// destination's disk differs from what was read from the source, or because the source changed
+// while it was read.
+enum class CopyOutcome {
+  kCopied,
+  kSourceMissing,
+  kDestinationExists,
+  kFolderMissing,
+  kFailed,
+  kVerifyFailed,
+  kSourceChanged,
+};
+
+}  // namespace kalvendo
