@@ -1,14 +1,18 @@
-// Copies a 1 GiB file with the run's durable copy and with a bare CopyFileW followed by a flush
-// of the destination, in turn, and compares the two: into a new file, and over an existing 1 GiB
-// file.
+// Copies a 1 GiB file with the run's proven copy (its own read and write loop, the digest on the
+// way, the copy read back from the disk) and with a bare CopyFileW followed by a flush of the
+// destination, in turn, and compares the two: into a new file, and over an existing 1 GiB file.
+// Then the digest alone, in memory, against its floor: a plain read of the same bytes.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchFiles.h"
 #include "Timing.h"
+#include "copy/ContentDigest.h"
 #include "copy/DurableCopy.h"
 #include "win/Handles.h"
 
@@ -17,6 +21,9 @@ namespace {
 using namespace kalvendo;
 
 constexpr int kRounds = 7;
+
+// What the digest benchmark computed, kept so that the compiler cannot leave the work out.
+volatile std::uint64_t kept = 0;
 
 bool BareCopyAndFlush(const std::wstring& source, const std::wstring& destination) {
   if (!::CopyFileW(source.c_str(), destination.c_str(), FALSE)) return false;
@@ -70,9 +77,45 @@ Figures Measure(const std::wstring& source, const std::wstring& durable, const s
 
 void Print(const char* what, const Figures& figures) {
   std::printf("%s\n", what);
-  std::printf("  CopyFileDurably:              %.3f s (median of %d)\n", figures.durable, kRounds);
+  std::printf("  CopyFileDurably (proven):     %.3f s (median of %d)\n", figures.durable, kRounds);
   std::printf("  CopyFileW + FlushFileBuffers: %.3f s (median of %d)\n", figures.bare, kRounds);
-  std::printf("  ratio durable / bare: %.3f\n", figures.durable / figures.bare);
+  std::printf("  ratio proven / bare: %.3f (goal: at most 1.3)\n", figures.durable / figures.bare);
+}
+
+// The digest of 256 MiB in memory against the floor of any digest, a plain read of the same bytes
+// (their 64-bit words added up), taking turns; gigabytes a second, medians of 9.
+void DigestSpeed() {
+  constexpr std::size_t kBytes = std::size_t{256} << 20;
+  constexpr int kTimes = 9;
+  std::vector<unsigned char> bytes(kBytes);
+  for (std::size_t at = 0; at < kBytes; ++at) bytes[at] = static_cast<unsigned char>(at * 131 >> 3);
+  std::vector<double> digestTimes;
+  std::vector<double> readTimes;
+  std::uint64_t keep = 0;
+  for (int time = 0; time < kTimes; ++time) {
+    digestTimes.push_back(bench::TimeOnce([&] {
+      ContentDigest digest;
+      digest.Add(bytes.data(), bytes.size());
+      keep ^= digest.Result().low;
+    }));
+    readTimes.push_back(bench::TimeOnce([&] {
+      std::uint64_t sum = 0;
+      for (std::size_t at = 0; at < kBytes; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        sum += word;
+      }
+      keep ^= sum;
+    }));
+  }
+  const double gigabytes = static_cast<double>(kBytes) / 1e9;
+  const double digest = gigabytes / bench::Median(digestTimes);
+  const double read = gigabytes / bench::Median(readTimes);
+  std::printf("XXH3-128 digest of 256 MiB in memory:\n");
+  std::printf("  digest: %.2f GB/s, plain read of the same bytes: %.2f GB/s (medians of %d)\n",
+              digest, read, kTimes);
+  std::printf("  ratio digest / read speed: %.2f\n", digest / read);
+  kept = keep;
 }
 
 }  // namespace
@@ -97,5 +140,6 @@ int main() {
   }
   Print("1 GiB into a new file:", intoNew);
   Print("1 GiB over an existing 1 GiB file:", overExisting);
+  DigestSpeed();
   return 0;
 }

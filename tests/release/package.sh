@@ -60,6 +60,7 @@ expected_time=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d.%H%M%S)
 expected="-rwxr-xr-x $expected_time kalvendo.exe
 -rw-r--r-- $expected_time README.md
 -rw-r--r-- $expected_time LICENSE.txt
+-rw-r--r-- $expected_time xxHash-LICENSE.txt
 -rw-r--r-- $expected_time SHA256SUMS"
 [ "$listing" = "$expected" ] || fail "the zip holds
 $listing
@@ -70,7 +71,8 @@ unpacked=$work/unpacked
 mkdir "$unpacked"
 unzip -q "$first/dist/$zip_name" -d "$unpacked"
 (cd "$unpacked" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match"
-[ "$(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')" = "kalvendo.exe README.md LICENSE.txt " ] ||
+[ "$(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')" = \
+  "kalvendo.exe README.md LICENSE.txt xxHash-LICENSE.txt " ] ||
   fail "SHA256SUMS covers $(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')"
 cmp "$unpacked/kalvendo.exe" "$first/build-release/package/kalvendo.exe" ||
   fail "the zip's program is not the one installed"
@@ -88,6 +90,8 @@ for program in "$first/build-release/kalvendo.exe" "$unpacked/kalvendo.exe"; do
 done
 cmp "$unpacked/README.md" "$source/README.md" || fail "the zip's README differs"
 cmp "$unpacked/LICENSE.txt" "$source/LICENSE" || fail "the zip's licence differs"
+grep -q "BSD 2-Clause License" "$unpacked/xxHash-LICENSE.txt" &&
+  grep -q "Yann Collet" "$unpacked/xxHash-LICENSE.txt" || fail "the zip lacks xxHash's licence"
 
 # The version resource and the manifest, read back from the program.
 resources=$(x86_64-w64-mingw32-windres -i "$unpacked/kalvendo.exe" -O rc | tr -d '\r')
