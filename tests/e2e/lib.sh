@@ -27,6 +27,21 @@ fail() {
   exit 1
 }
 
+# A command that fails where nothing checks it ends the scenario all the same (set -e), and says
+# which command it was and where, through every function on the way.
+on_error() {
+  local status=$? i
+  trap - ERR
+  echo "FAIL: '$BASH_COMMAND' ended with $status" >&2
+  for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+    echo "  at $(basename "${BASH_SOURCE[$i]}") line ${BASH_LINENO[$((i - 1))]} (${FUNCNAME[$i]})" >&2
+  done
+  import -window root "$work/failure.png" 2>/dev/null && echo "screenshot: $work/failure.png" >&2
+  exit "$status"
+}
+set -E
+trap on_error ERR
+
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   # The program itself may still run under Wine (killing the runner does not end it): the next
