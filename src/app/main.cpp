@@ -4,6 +4,7 @@
 
 #include "Settings.h"
 #include "ui/Main.h"
+#include "ui/controls/SystemCalls.h"
 #include "ui/controls/Window.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "unattended/CommandLine.h"
@@ -19,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  ::InitCommonControlsEx(&classes);
+  kalvendo::late::InitCommonControlsEx(&classes);
   // A copy blocks the window's thread for as long as it takes, minutes over a network. Windows
   // would otherwise cover a window that reads no messages for 5 s with a frozen copy of itself,
   // hiding the animation that shows the copy is still going.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lock/Base64.h"
+#include "lock/Cng.h"
 #include "lock/Pbkdf2.h"
 #include "win/Error.h"
 
@@ -109,8 +110,8 @@ bool SameDigest(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
 
 std::wstring MakePasswordVerifier(std::wstring_view password) {
   std::array<std::uint8_t, kSaltSize> salt{};
-  if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, salt.data(), static_cast<ULONG>(salt.size()),
-                                        BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+  if (!BCRYPT_SUCCESS(late::BCryptGenRandom(nullptr, salt.data(), static_cast<ULONG>(salt.size()),
+                                            BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
     throw Error(kNoRandomSalt);
   }
   const PasswordBytes bytes(password);

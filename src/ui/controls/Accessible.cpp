@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/controls/ChildWindow.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -34,9 +35,9 @@ constexpr wchar_t kUncheck[] = L"Uncheck";
 // every other handler does. The thread stays in it for the rest of the run.
 void EnterApartment() {
   static const struct Apartment {
-    HRESULT entered = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HRESULT entered = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ~Apartment() {
-      if (SUCCEEDED(entered)) ::CoUninitialize();
+      if (SUCCEEDED(entered)) late::CoUninitialize();
     }
   } apartment;
 }
@@ -52,7 +53,7 @@ HRESULT ReturnText(const std::wstring& text, BSTR* result) {
   if (!result) return E_POINTER;
   *result = nullptr;
   if (text.empty()) return S_FALSE;
-  *result = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  *result = late::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *result ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -280,13 +281,13 @@ std::optional<LRESULT> AnswerGetObject(HWND control, WPARAM wParam, LPARAM lPara
   if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) return std::nullopt;
   EnterApartment();
   IAccessible* standard = nullptr;
-  if (FAILED(::CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleInterface,
-                                         reinterpret_cast<void**>(&standard)))) {
+  if (FAILED(late::CreateStdAccessibleObject(control, OBJID_CLIENT, kAccessibleInterface,
+                                             reinterpret_cast<void**>(&standard)))) {
     return std::nullopt;
   }
   auto* object = new AccessibleControl(control, StandardObject(standard), facts);
   const LRESULT result =
-      ::LresultFromObject(kAccessibleInterface, wParam, static_cast<IAccessible*>(object));
+      late::LresultFromObject(kAccessibleInterface, wParam, static_cast<IAccessible*>(object));
   object->Release();
   return result;
 }

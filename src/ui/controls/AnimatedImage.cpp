@@ -7,6 +7,7 @@
 
 #include "pictures/Pictures.h"
 #include "ui/controls/Bitmaps.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -117,7 +118,7 @@ bool AnimatedImage::WaitUntil(LONGLONG due, LONGLONG frequency) {
 
 void AnimatedImage::RunTimer() {
   // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs.
-  ::timeBeginPeriod(1);
+  late::timeBeginPeriod(1);
   LARGE_INTEGER frequency;
   LARGE_INTEGER now;
   ::QueryPerformanceFrequency(&frequency);
@@ -144,7 +145,7 @@ void AnimatedImage::RunTimer() {
     due += interval;
     if (now.QuadPart > due) due = now.QuadPart + interval;
   }
-  ::timeEndPeriod(1);
+  late::timeEndPeriod(1);
 }
 
 }  // namespace kalvendo

@@ -5,6 +5,7 @@
 #include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 #include "ui/controls/Layout.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -26,7 +27,7 @@ LRESULT CheckBox::HandleSubclassMessage(HWND control, UINT message, WPARAM wPara
       return *answer;
     }
   }
-  return ::DefSubclassProc(control, message, wParam, lParam);
+  return late::DefSubclassProc(control, message, wParam, lParam);
 }
 
 bool CheckBox::Checked() const { return ::SendMessageW(box_, BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -6,6 +6,7 @@
 #include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
 #include "ui/controls/PathText.h"
+#include "ui/controls/SystemCalls.h"
 #include "win/Error.h"
 #include "win/FileSystem.h"
 
@@ -69,15 +70,15 @@ LRESULT FilenameEdit::HandleSubclassMessage(HWND control, UINT message, WPARAM w
             ? AccessibleFacts{AccessibleFacts::Kind::kPushButton, kDialogTitle, L"", true}
             : AccessibleFacts{AccessibleFacts::Kind::kAsIs, accessibleName_, L"", true};
     if (const auto answer = AnswerGetObject(control, wParam, lParam, facts)) return *answer;
-    return ::DefSubclassProc(control, message, wParam, lParam);
+    return late::DefSubclassProc(control, message, wParam, lParam);
   }
-  if (control == button_) return ::DefSubclassProc(control, message, wParam, lParam);
+  if (control == button_) return late::DefSubclassProc(control, message, wParam, lParam);
   switch (message) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN) {
         // The default handling must still see the key: it is what tells the system that Alt
         // was not pressed alone, which would otherwise open menu mode when Alt is released.
-        const LRESULT result = ::DefSubclassProc(control, message, wParam, lParam);
+        const LRESULT result = late::DefSubclassProc(control, message, wParam, lParam);
         Browse();
         return result;
       }
@@ -91,7 +92,7 @@ LRESULT FilenameEdit::HandleSubclassMessage(HWND control, UINT message, WPARAM w
     default:
       break;
   }
-  return ::DefSubclassProc(control, message, wParam, lParam);
+  return late::DefSubclassProc(control, message, wParam, lParam);
 }
 
 void FilenameEdit::ShowText(const std::wstring& text) { ::SetWindowTextW(edit_, text.c_str()); }
@@ -133,7 +134,7 @@ void FilenameEdit::Browse() {
   // No rule that the file must exist (a new destination is typed in), and the process's
   // current folder follows the user's browsing.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  const bool chosen = ::GetOpenFileNameW(&dialog) != FALSE;
+  const bool chosen = late::GetOpenFileNameW(&dialog) != FALSE;
 
   std::wstring chosenPath;
   if (chosen) {

@@ -4,6 +4,7 @@
 
 #include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -48,7 +49,7 @@ LRESULT Selector::HandleSubclassMessage(HWND control, UINT message, WPARAM wPara
       return *answer;
     }
   }
-  return ::DefSubclassProc(control, message, wParam, lParam);
+  return late::DefSubclassProc(control, message, wParam, lParam);
 }
 
 // The list stays open while the user types, so choosing ends with a close-up. (Wine's own search

@@ -6,6 +6,7 @@
 
 #include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -44,7 +45,7 @@ LRESULT StatusBar::HandleSubclassMessage(HWND control, UINT message, WPARAM wPar
     default:
       break;
   }
-  return ::DefSubclassProc(control, message, wParam, lParam);
+  return late::DefSubclassProc(control, message, wParam, lParam);
 }
 
 }  // namespace kalvendo

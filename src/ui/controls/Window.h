@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "ui/controls/SystemCalls.h"
+
 namespace kalvendo {
 
 // Sent to a top-level window with an error that escaped a message of one of its windows; lParam
@@ -143,16 +145,16 @@ class Subclass {
   ~Subclass() = default;
 
   void Attach(HWND control) {
-    ::SetWindowSubclass(control, &Procedure, 0,
-                        reinterpret_cast<DWORD_PTR>(static_cast<Derived*>(this)));
+    late::SetWindowSubclass(control, &Procedure, 0,
+                            reinterpret_cast<DWORD_PTR>(static_cast<Derived*>(this)));
   }
 
  private:
   static LRESULT CALLBACK Procedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR self) {
     if (message == WM_NCDESTROY) {
-      ::RemoveWindowSubclass(control, &Procedure, id);
-      return ::DefSubclassProc(control, message, wParam, lParam);
+      late::RemoveWindowSubclass(control, &Procedure, id);
+      return late::DefSubclassProc(control, message, wParam, lParam);
     }
     try {
       return reinterpret_cast<Derived*>(self)->HandleSubclassMessage(control, message, wParam,

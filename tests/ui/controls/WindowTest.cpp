@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/controls/SystemCalls.h"
 #include "win/Error.h"
 
 namespace kalvendo {
@@ -99,7 +100,7 @@ class Subclassed : private Subclass<Subclassed> {
       onPing();
       return 1;
     }
-    return ::DefSubclassProc(control, message, wParam, lParam);
+    return late::DefSubclassProc(control, message, wParam, lParam);
   }
   HWND control_;
 };
