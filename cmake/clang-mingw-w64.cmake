@@ -3,8 +3,16 @@
 # linker and binutils. Only the compiler differs.
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
-# The posix-thread GCC's libstdc++ (the win32-thread one lacks std::mutex, which GoogleTest needs).
-set(KALVENDO_MINGW_GCC_DIR /usr/lib/gcc/${KALVENDO_MINGW_TRIPLE}/12-posix)
+# The posix-thread GCC's libstdc++ (the win32-thread one lacks std::mutex, which GoogleTest needs),
+# in the folder that GCC itself names: its version is in the folder's name (12-posix on Debian 12,
+# 14-posix on Debian 13).
+execute_process(
+  COMMAND ${KALVENDO_MINGW_TRIPLE}-g++-posix -print-libgcc-file-name
+  OUTPUT_VARIABLE _libgcc OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _failed)
+if(_failed OR NOT EXISTS "${_libgcc}")
+  message(FATAL_ERROR "${KALVENDO_MINGW_TRIPLE}-g++-posix does not name its libgcc: '${_libgcc}'")
+endif()
+get_filename_component(KALVENDO_MINGW_GCC_DIR "${_libgcc}" DIRECTORY)
 
 set(CMAKE_SYSROOT /usr/${KALVENDO_MINGW_TRIPLE})
 set(CMAKE_C_COMPILER clang)
@@ -14,18 +22,16 @@ set(CMAKE_CXX_COMPILER_TARGET ${KALVENDO_MINGW_TRIPLE})
 set(CMAKE_AR /usr/bin/${KALVENDO_MINGW_TRIPLE}-ar)
 set(CMAKE_RANLIB /usr/bin/${KALVENDO_MINGW_TRIPLE}-ranlib)
 
-# Clang 14 does not take Debian's GCC folders (12-posix) for a GCC installation, so it is given
+# Clang does not take Debian's GCC folders (12-posix) for a GCC installation, so it is given
 # libstdc++'s headers and libraries, and the thread library that the posix GCC links, here.
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
   ${KALVENDO_MINGW_GCC_DIR}/include/c++
   ${KALVENDO_MINGW_GCC_DIR}/include/c++/${KALVENDO_MINGW_TRIPLE}
   ${KALVENDO_MINGW_GCC_DIR}/include/c++/backward)
-# GNU ld, as GCC's: the delay-load libraries that GNU dlltool makes (cmake/DelayLoad.cmake) work
-# with it only. LLVM's linker puts their import address table in read-only memory, and its own
-# --delayload does not take the mingw-w64 import libraries.
+# GNU ld, as GCC's: both builds link alike, and the release check (tools/check_program.py) reads
+# what that linker makes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "--ld-path=/usr/bin/${KALVENDO_MINGW_TRIPLE}-ld -pthread -L${KALVENDO_MINGW_GCC_DIR}")
-set(CMAKE_DLLTOOL /usr/bin/${KALVENDO_MINGW_TRIPLE}-dlltool)
 # GNU ld then warns "duplicate section ... has different size" for the type information of a
 # standard exception that both a test and libstdc++ carry: the same bytes, which GCC pads to 32;
 # the linker keeps one copy.

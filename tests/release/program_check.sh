@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The release check (tools/check_program.py) reads a program as Windows' loader will: it accepts
+# the program as built, and refuses what the loader would end or weaken. A small program that
+# delay-loads a function the way the mingw-w64 runtime does shows why: with its import tables
+# read-only, as GNU ld 2.44 (Debian 13) links them, it dies at its first delay-loaded call under
+# Wine, and the check refuses it; with them writable it runs and passes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+check="$here/../../tools/check_program.py"
+program=$(readlink -f "${1:?usage: program_check.sh <kalvendo.exe> <build folder>}")
+build=$(readlink -f "${2:?usage: program_check.sh <kalvendo.exe> <build folder>}")
+work=$(mktemp -d /tmp/kalvendo-program-check.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+python3 "$check" "$program" || fail "the program as built is refused"
+
+cd "$work"
+printf '#include <windows.h>\n#include <mmsystem.h>\nint main(void) { return timeBeginPeriod(1); }\n' >late.c
+printf 'LIBRARY winmm.dll\nEXPORTS\ntimeBeginPeriod\n' >winmm.def
+x86_64-w64-mingw32-dlltool --input-def winmm.def --dllname winmm.dll --output-delaylib libwinmm_late.a
+x86_64-w64-mingw32-gcc -o late.exe late.c -L. -lwinmm_late
+python3 "$here/pe_patch.py" late.exe writable.exe section-writable .idata
+python3 "$here/pe_patch.py" late.exe readonly.exe section-readonly .idata
+python3 "$here/pe_patch.py" late.exe code-writable.exe section-writable .text
+python3 "$here/pe_patch.py" late.exe no-nx.exe clear-characteristic 0100
+
+run() { KALVENDO_BUILD_DIR=$build "$here/../../cmake/wine-run" "$1" >/dev/null 2>&1; }
+run writable.exe || fail "the delay-loading program with writable import tables does not run"
+run readonly.exe && fail "the delay-loading program with read-only import tables ran"
+
+while read -r name accepted why; do
+  if python3 "$check" "$name" 2>"$name.why"; then
+    [ "$accepted" = yes ] || fail "$name ($why) passed the check"
+  else
+    [ "$accepted" = no ] || fail "$name ($why) was refused: $(cat "$name.why")"
+  fi
+done <<'CASES'
+writable.exe yes delay-loading, import tables writable
+readonly.exe no delay-loading, import tables read-only
+code-writable.exe no code writable
+no-nx.exe no without NX_COMPAT
+CASES
+echo "program check: passed"
