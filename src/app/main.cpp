@@ -11,9 +11,9 @@
 #include "unattended/Unattended.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  // With arguments the program runs with no window: a copy started by the Task Scheduler, the
+  // With switches the program runs with no window: a copy started by the Task Scheduler, the
   // list of procedures, or its usage.
-  if (const auto given = kalvendo::CommandLineArguments(); !given.empty()) {
+  if (const auto given = kalvendo::CommandLineArguments(); kalvendo::AsksForNoWindow(given)) {
     kalvendo::ConsoleOutput console;
     return static_cast<int>(kalvendo::RunCommandLine(given, kalvendo::kRegistryPath, console));
   }

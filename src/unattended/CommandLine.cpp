@@ -29,6 +29,11 @@ std::vector<std::wstring> CommandLineArguments() {
   return std::vector<std::wstring>(__wargv + 1, __wargv + __argc);
 }
 
+bool AsksForNoWindow(const std::vector<std::wstring>& arguments) {
+  return !arguments.empty() && !arguments.front().empty() &&
+         (arguments.front().front() == L'/' || arguments.front().front() == L'-');
+}
+
 Command ParseCommandLine(const std::vector<std::wstring>& arguments) {
   Command wrong;
   Command command;

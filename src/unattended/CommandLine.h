@@ -22,6 +22,11 @@ struct Command {
 // shell32, and with it a dozen libraries that cost a scheduled copy about 0.2 s under Wine.
 std::vector<std::wstring> CommandLineArguments();
 
+// Whether the arguments ask for the program with no window: the first of them begins with "/" or
+// "-". Anything else (a file dropped onto the program, a shortcut that passes a path) opens the
+// window, as the program that read no command line did.
+bool AsksForNoWindow(const std::vector<std::wstring>& arguments);
+
 // Reads the arguments. Switches begin with "/" or "-", and their letter case does not matter:
 // "/copy <name>" with an optional "/log <file>" in either order, "/list", or "/?" (which wins
 // over everything else). The argument after /copy or /log is taken as it stands. Anything else,

@@ -116,8 +116,9 @@ wait_closed() {
   fail "window '$2' stayed open"
 }
 
+# Starts the program with these arguments, if any, and waits for its window.
 start_program() {
-  "$runner" "$program" >"$work/program.log" 2>&1 &
+  "$runner" "$program" "$@" >"$work/program.log" 2>&1 &
   program_pid=$!
   main=$(wait_window '^Kalvendo \[')
   sleep 0.5

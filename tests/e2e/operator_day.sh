@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An operator's first day: first start, unlock with the initial password, add a procedure, set
-# its paths through the browse dialog, save; the next start finds it and copies it; a second
-# copy over the now existing file is refused while overwriting is off.
+# its paths through the browse dialog, save; the next start, with a file dropped onto the program,
+# opens the window, finds the procedure and copies it; a second copy over the now existing file is
+# refused while overwriting is off.
 source "$(dirname "$0")/lib.sh" "$@"
 
 reset_store
@@ -42,8 +43,9 @@ click_close
 wait_program_end
 expect_value Visible 0
 
-# The next day: the procedure is there and copies, creating both missing folders.
-start_program
+# The next day, the program started with the database dropped onto it (an argument that is no
+# switch): the window opens, the procedure is there and copies, creating both missing folders.
+start_program "$source_path"
 choose_procedure 1
 click_copy
 close_box Information 'Kopiranje ja zavrseno!' Return

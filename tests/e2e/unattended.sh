@@ -189,7 +189,7 @@ usage=$(cat "$work/stdout")
 for switch in '/copy "<procedure>" \[/log <file>\]' '/list' '/?'; do
   grep -q "kalvendo.exe $switch" "$work/stdout" || fail "the usage does not show $switch"
 done
-for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' 'x'; do
+for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' '-x y'; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" -eq 7 ] || fail "'$arguments' ended with $status, expected 7"

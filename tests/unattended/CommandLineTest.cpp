@@ -57,5 +57,25 @@ TEST(CommandLineTest, ReadsTheSwitchesAsWindowsToolsDo) {
   }
 }
 
+TEST(CommandLineTest, OnlyASwitchFirstAsksForNoWindow) {
+  const struct {
+    std::vector<std::wstring> arguments;
+    bool noWindow;
+  } cases[] = {
+      {{}, false},
+      {{L"/copy", L"x"}, true},
+      {{L"-list"}, true},
+      {{L"/?"}, true},
+      {{L"/bogus"}, true},
+      // A file dropped onto the program, or a path a shortcut passes.
+      {{L"C:\\Baze\\dnevna.gdb"}, false},
+      {{L"dnevna.gdb", L"/copy", L"x"}, false},
+      {{L""}, false},
+  };
+  for (const auto& [arguments, noWindow] : cases) {
+    EXPECT_EQ(AsksForNoWindow(arguments), noWindow) << testing::PrintToString(arguments);
+  }
+}
+
 }  // namespace
 }  // namespace kalvendo
