@@ -125,10 +125,13 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_SIZE:
+    case WM_SIZE: {
       // Only the status bar follows the window's edges.
-      ::SendMessageW(sbMain_.Handle(), WM_SIZE, 0, 0);
+      RECT client;
+      ::GetClientRect(window_, &client);
+      sbMain_.FollowEdges(client);
       return 0;
+    }
     case WM_CLOSE:
       OnClose();
       return 0;

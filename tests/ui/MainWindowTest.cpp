@@ -53,6 +53,7 @@ TEST_F(MainWindowTest, FirstRunShowsEveryControlAsDesigned) {
     {L"sbClose",                L"KalvendoFlatButton",   655,  15,  27, 26, L"",                                    true,  true},
     {L"sbCopy",                 L"KalvendoFlatButton",   592, 151,  88, 26, L"Kopiraj",                             false, true},
     {L"anmKopiranje",           L"KalvendoAnimatedImage", 331, 91,  32, 31, L"",                                    true,  false},
+    {L"sbMain",                 L"msctls_statusbar32",     0, 191, 696, 19, L"",                                    true,  true},
   };
   // clang-format on
   for (const auto& expected : controls) {
