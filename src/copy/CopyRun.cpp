@@ -23,18 +23,10 @@ constexpr wchar_t kCopied[] = L"Kopiranje fajla je zavrseno";
 constexpr wchar_t kCopiedMessage[] = L"Kopiranje ja zavrseno!";
 constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
 
-// What one run copies, as the view showed it when the run began.
-struct RunInputs {
-  std::wstring source;
-  std::wstring destination;
-  bool overwrite = false;
-  bool createFolder = false;
-};
-
 // What a copy that died left in the destination's folder is cleaned up first: a backup put back
 // under the destination's name makes it an existing file, which the overwrite rule then governs.
 // False when the destination may not be replaced.
-bool CleanUpAndMayReplace(const RunInputs& run, const std::optional<Landing>& landing) {
+bool CleanUpAndMayReplace(const CopyRequest& run, const std::optional<Landing>& landing) {
   if (landing) RemoveLeftoversBeside(*landing, run.source);
   return run.overwrite || !FileExists(run.destination);
 }
@@ -42,7 +34,8 @@ bool CleanUpAndMayReplace(const RunInputs& run, const std::optional<Landing>& la
 // The checks before the copy, which touch no indicator. Returns the refusal that ends the run, or
 // nothing when the copy may go ahead. `landing` is where the copy lands, found once its folder is
 // there; nothing while it is not, or where no copy can land.
-std::optional<CopyOutcome> CheckAndPrepare(const RunInputs& run, std::optional<Landing>& landing) {
+std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run,
+                                           std::optional<Landing>& landing) {
   if (!FileExists(run.source)) return CopyOutcome::kSourceMissing;
   if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   // Taken as the copy takes the destination: a relative path against the current folder, and a
@@ -86,7 +79,7 @@ void ShowCopying(RunIndicators& indicators) {
 // takes no input meanwhile; whatever the user gave is dropped as soon as it ends, however it ends,
 // before any box opens. A copy that had to wait cleans up again and asks again whether the
 // destination may be replaced: the other copy may have made it.
-CopyOutcome CopyWhileInputWaits(const RunInputs& run, const std::optional<Landing>& landing,
+CopyOutcome CopyWhileInputWaits(const CopyRequest& run, const std::optional<Landing>& landing,
                                 DestinationLock& lock, bool lockTaken, RunIndicators& indicators) {
   struct InputDiscard {
     RunIndicators& indicators;
@@ -102,17 +95,18 @@ CopyOutcome CopyWhileInputWaits(const RunInputs& run, const std::optional<Landin
 
 // Ends a run whose indicators are shown, with its box: the animation stops before the box opens,
 // and Copy is enabled once it is closed.
-CopyOutcome Report(CopyOutcome outcome, RunIndicators& indicators, Dialogs& dialogs) {
+CopyResult Report(CopyOutcome outcome, RunIndicators& indicators, Dialogs& dialogs) {
+  const std::wstring message = MessageOf(outcome);
   indicators.StopAnimation();
   if (outcome == CopyOutcome::kCopied) {
     indicators.SetStatusText(kCopied);
-    dialogs.ShowInformation(kCopiedMessage);
+    dialogs.ShowInformation(message);
   } else {
-    dialogs.ShowError(MessageOf(outcome));
+    dialogs.ShowError(message);
     indicators.ClearStatusText();
   }
   indicators.EnableCopy();
-  return outcome;
+  return {outcome, message};
 }
 
 // How the checks and the copy ended, and whether the copy had begun (its indicators shown).
@@ -123,7 +117,7 @@ struct Ended {
 
 // The checks and the copy, holding the destination's lock from the first to the end of the other,
 // and no longer: another copy of the destination does not wait for a box to be closed.
-Ended CheckAndCopy(const RunInputs& run, RunIndicators& indicators) {
+Ended CheckAndCopy(const CopyRequest& run, RunIndicators& indicators) {
   DestinationLock lock(run.destination);
   const bool lockTaken = lock.TryTake();
   std::optional<Landing> landing = FindLanding(run.destination);
@@ -132,22 +126,24 @@ Ended CheckAndCopy(const RunInputs& run, RunIndicators& indicators) {
   return {CopyWhileInputWaits(run, landing, lock, lockTaken, indicators), true};
 }
 
-CopyOutcome Run(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
-  const RunInputs run{view.SourcePath(), view.DestinationPath(), view.Overwrite(),
-                      view.CreateFolder()};
+CopyResult Run(const CopyRequest& run, RunIndicators& indicators, Dialogs& dialogs) {
   const Ended ended = CheckAndCopy(run, indicators);
   if (!ended.copyBegun) {
-    dialogs.ShowError(MessageOf(ended.outcome));
-    return ended.outcome;
+    const std::wstring message = MessageOf(ended.outcome);
+    dialogs.ShowError(message);
+    return {ended.outcome, message};
   }
   return Report(ended.outcome, indicators, dialogs);
 }
 
 }  // namespace
 
-CopyOutcome RunCopy(const ProcedureView& view, RunIndicators& indicators, Dialogs& dialogs) {
+CopyResult RunCopy(const CopyRequest& request, RunIndicators& indicators, Dialogs& dialogs) {
   try {
-    return Run(view, indicators, dialogs);
+    // A copy of its own: handlers that run while the run lets waiting messages through may change
+    // what the request was read from.
+    const CopyRequest run = request;
+    return Run(run, indicators, dialogs);
   } catch (...) {
     // Whatever went wrong, the user sees only the run's own message.
     return Report(CopyOutcome::kFailed, indicators, dialogs);

@@ -245,7 +245,7 @@ void TfrmMain::sbCopyClick() {
   // inside the first.
   if (copyRunning_) return;
   copyRunning_ = true;
-  RunCopy(*this, *this, dialogs_);
+  RunCopy({SourcePath(), DestinationPath(), Overwrite(), CreateFolder()}, *this, dialogs_);
   copyRunning_ = false;
   if (closePending_) {
     closePending_ = false;

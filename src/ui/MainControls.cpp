@@ -91,6 +91,10 @@ class TfrmMain::ControlFactory {
  public:
   explicit ControlFactory(TfrmMain& form) : form_(form) {}
 
+  // A control of the window, as a template argument names it.
+  template <typename Control>
+  using Member = Control TfrmMain::*;
+
   // A label names its target: a screen reader announces the target by the label's text.
   template <auto kTarget>
   static void Label(ControlFactory& factory, const ControlRow& row) {
@@ -101,7 +105,7 @@ class TfrmMain::ControlFactory {
     (factory.form_.*kTarget).SetAccessibleName(row.text);
   }
 
-  template <Selector TfrmMain::*kSelector>
+  template <Member<Selector> kSelector>
   static void List(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     Selector& selector = form.*kSelector;
@@ -111,7 +115,7 @@ class TfrmMain::ControlFactory {
     selector.OnCloseUp(factory.Handler(row));
   }
 
-  template <FilenameEdit TfrmMain::*kField>
+  template <Member<FilenameEdit> kField>
   static void Path(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     FilenameEdit& field = form.*kField;
@@ -120,7 +124,7 @@ class TfrmMain::ControlFactory {
   }
 
   // Both boxes start checked.
-  template <CheckBox TfrmMain::*kBox>
+  template <Member<CheckBox> kBox>
   static void Box(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     CheckBox& box = form.*kBox;
@@ -132,8 +136,7 @@ class TfrmMain::ControlFactory {
   // A picture button shows `kDisabled` while disabled when that is another picture, and its own
   // picture embossed in grey otherwise. A screen reader announces it by its tooltip, or else
   // its caption, and its key.
-  template <FlatButton TfrmMain::*kButton, ButtonPicture kPicture,
-            ButtonPicture kDisabled = kPicture>
+  template <Member<FlatButton> kButton, ButtonPicture kPicture, ButtonPicture kDisabled = kPicture>
   static void Button(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     FlatButton& button = form.*kButton;
@@ -148,7 +151,7 @@ class TfrmMain::ControlFactory {
         {static_cast<BYTE>(FVIRTKEY | row.key.modifiers), row.key.code, static_cast<WORD>(row.id)});
   }
 
-  template <AnimatedImage TfrmMain::*kAnimation>
+  template <Member<AnimatedImage> kAnimation>
   static void Animation(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     (form.*kAnimation)
@@ -156,7 +159,7 @@ class TfrmMain::ControlFactory {
                 row.enabled);
   }
 
-  template <StatusBar TfrmMain::*kBar>
+  template <Member<StatusBar> kBar>
   static void Bar(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     (form.*kBar).Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);

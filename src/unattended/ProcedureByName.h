@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "unattended/WindowlessView.h"
+#include "copy/CopyRun.h"
 
 namespace kalvendo {
 
@@ -11,14 +11,14 @@ namespace kalvendo {
 struct NameMatch {
   enum class Kind { kOne, kNone, kSeveral };
   Kind kind = Kind::kNone;
-  int position = -1;  // kOne: the procedure's position in the list (its index)
+  int position = -1;  // kOne: the procedure's index, as its position in the window's list
 
   friend bool operator==(const NameMatch&, const NameMatch&) = default;
 };
 
-// Looks `name` up among the selector's lines (the placeholder at position 0 is no procedure),
-// comparing code unit by code unit with the letter case ignored, as Windows compares file names.
-NameMatch FindByName(const std::vector<std::wstring>& lines, const std::wstring& name);
+// Looks `name` up among the procedures' names (the first is procedure 1), comparing code unit by
+// code unit with the letter case ignored, as Windows compares file names.
+NameMatch FindByName(const std::vector<std::wstring>& names, const std::wstring& name);
 
 // The stored procedures as the window lists and loads them, read without changing the store: no
 // key is created, not even the registry path that the window's first read creates. Store errors
@@ -27,11 +27,12 @@ class StoredProcedures {
  public:
   explicit StoredProcedures(std::wstring registryPath) : registryPath_(std::move(registryPath)) {}
 
-  // Fills the view's selector as the window's list is filled: the placeholder, then every name.
-  void List(WindowlessView& view) const;
-  // Selects the position and loads that procedure's paths and options into the view, as
-  // choosing it in the window's list does.
-  void Load(WindowlessView& view, int position) const;
+  // The procedures' names, as the window's list shows them after its placeholder line.
+  std::vector<std::wstring> Names() const;
+  // The procedure at this position of the list, as choosing it in the window loads it into the
+  // fields and the Copy button reads it from there: the paths by the path fields' rule (a path a
+  // field refuses is refused with its error, a path is read back bare), and the two options.
+  CopyRequest Load(int position) const;
 
  private:
   bool SectionExists() const;

@@ -1,7 +1,6 @@
 #include "unattended/Unattended.h"
 
 #include <exception>
-#include <new>
 
 #include "Version.h"
 #include "copy/CopyRun.h"
@@ -37,89 +36,42 @@ constexpr const wchar_t* kUsage[] = {
     L"",
     L"The name is matched as the list shows it, letter case ignored.",
     L"",
-    L"Exit codes:",
-    L"  0  copied (or the list or this text printed)",
-    L"  1  the source file does not exist",
-    L"  2  the destination exists and may not be replaced",
-    L"  3  the destination folder does not exist and may not be created",
-    L"  4  the copy failed",
-    L"  5  no procedure, or more than one, bears the name",
-    L"  6  the procedures could not be read",
-    L"  7  wrong arguments",
-    L"  8  copied, but the log could not be written",
+    L"Exit codes (and the outcome's word in the log):",
 };
 
-// How a run ended: its exit code, the outcome's word in the log and the message, and the files
-// the procedure copies, where it was found.
+// How a run ended: its outcome and message, and the files the procedure copies, where it was
+// found.
 struct Result {
-  ExitCode code;
-  const wchar_t* outcome;
+  const Outcome* outcome;
   std::wstring message;
   std::wstring source{};
   std::wstring destination{};
 };
 
-struct OutcomeRow {
-  CopyOutcome copy;
-  ExitCode code;
-  const wchar_t* word;
-};
-
-constexpr OutcomeRow kOutcomes[] = {
-    {CopyOutcome::kCopied, ExitCode::kDone, L"copied"},
-    {CopyOutcome::kSourceMissing, ExitCode::kSourceMissing, L"source-missing"},
-    {CopyOutcome::kDestinationExists, ExitCode::kDestinationExists, L"destination-exists"},
-    {CopyOutcome::kFolderMissing, ExitCode::kFolderMissing, L"folder-missing"},
-    {CopyOutcome::kFailed, ExitCode::kCopyFailed, L"copy-failed"},
-    {CopyOutcome::kVerifyFailed, ExitCode::kCopyFailed, L"verify-failed"},
-    {CopyOutcome::kSourceChanged, ExitCode::kCopyFailed, L"source-changed"},
-};
-
-Result ResultOf(CopyOutcome outcome, std::wstring message) {
-  for (const OutcomeRow& row : kOutcomes) {
-    if (row.copy == outcome) return {row.code, row.word, std::move(message)};
-  }
-  return {ExitCode::kCopyFailed, L"copy-failed", std::move(message)};
+// An error met while the procedures were read, as the window's error box shows it.
+Result StoreErrorResult() {
+  return {&StoreError(), WithFullStop(ErrorText(std::current_exception()))};
 }
-
-// The text of an error met while the procedures were read, as the window's error box shows it.
-std::wstring TextOfCurrentError() {
-  try {
-    throw;
-  } catch (const Error& known) {
-    return WithFullStop(known.Text());
-  } catch (const std::bad_alloc&) {
-    return WithFullStop(L"Out of memory");
-  } catch (...) {
-    return {};
-  }
-}
-
-Result StoreError() { return {ExitCode::kStoreError, L"store-error", TextOfCurrentError()}; }
 
 Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
   const StoredProcedures procedures(registryPath);
-  WindowlessView view;
+  CopyRequest request;
   try {
-    procedures.List(view);
-    const NameMatch match = FindByName(view.Lines(), name);
+    const NameMatch match = FindByName(procedures.Names(), name);
     if (match.kind == NameMatch::Kind::kNone) {
-      return {ExitCode::kNoSuchProcedure, L"no-such-procedure", FormatText(kNoSuchProcedure, name)};
+      return {&NoSuchProcedure(), FormatText(kNoSuchProcedure, name)};
     }
     if (match.kind == NameMatch::Kind::kSeveral) {
-      return {ExitCode::kNoSuchProcedure, L"ambiguous-name", FormatText(kAmbiguousName, name)};
+      return {&AmbiguousName(), FormatText(kAmbiguousName, name)};
     }
-    procedures.Load(view, match.position);
+    request = procedures.Load(match.position);
   } catch (...) {
-    return StoreError();
+    return StoreErrorResult();
   }
   WindowlessIndicators indicators;
   WindowlessDialogs dialogs;
-  const CopyOutcome outcome = RunCopy(view, indicators, dialogs);
-  Result result = ResultOf(outcome, dialogs.LastMessage());
-  result.source = view.SourcePath();
-  result.destination = view.DestinationPath();
-  return result;
+  const CopyResult copied = RunCopy(request, indicators, dialogs);
+  return {&OutcomeOf(copied.outcome), copied.message, request.source, request.destination};
 }
 
 // A log that names the file copied, or the file copied from, is not written: a line appended to
@@ -132,34 +84,37 @@ bool AppendToLogBeside(const std::wstring& logFile, const std::wstring& line, co
 ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
   const Result result = CopyByName(command.procedure, registryPath);
   output.WriteLine(result.message);
-  if (command.logFile.empty()) return result.code;
+  const ExitCode code = result.outcome->code;
+  if (command.logFile.empty()) return code;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  if (AppendToLogBeside(command.logFile,
-                        LogLine(now, command.procedure, result.outcome, result.message), result)) {
-    return result.code;
-  }
+  const std::wstring line = LogLine(now, command.procedure, result.outcome->word, result.message);
+  if (AppendToLogBeside(command.logFile, line, result)) return code;
   output.WriteLine(FormatText(kLogNotWritten, command.logFile));
-  return result.code == ExitCode::kDone ? ExitCode::kLogNotWritten : result.code;
+  return code == ExitCode::kDone ? LogNotWritten().code : code;
 }
 
 ExitCode List(const std::wstring& registryPath, TextOutput& output) {
-  WindowlessView view;
+  std::vector<std::wstring> names;
   try {
-    StoredProcedures(registryPath).List(view);
+    names = StoredProcedures(registryPath).Names();
   } catch (...) {
-    output.WriteLine(StoreError().message);
-    return ExitCode::kStoreError;
+    const Result error = StoreErrorResult();
+    output.WriteLine(error.message);
+    return error.outcome->code;
   }
-  const auto& lines = view.Lines();
-  for (std::size_t position = 1; position < lines.size(); ++position) {
-    output.WriteLine(lines[position]);
-  }
+  for (const auto& name : names) output.WriteLine(name);
   return ExitCode::kDone;
 }
 
 void WriteUsage(TextOutput& output) {
   for (const wchar_t* line : kUsage) output.WriteLine(line);
+  for (const Outcome& outcome : Outcomes()) {
+    std::wstring line = L"  " + std::to_wstring(static_cast<int>(outcome.code)) + L"  " +
+                        std::wstring(outcome.meaning);
+    if (!outcome.word.empty()) line += L" (" + std::wstring(outcome.word) + L")";
+    output.WriteLine(line);
+  }
 }
 
 }  // namespace
@@ -179,7 +134,7 @@ ExitCode RunCommandLine(const std::vector<std::wstring>& arguments,
       break;
   }
   WriteUsage(output);
-  return ExitCode::kWrongArguments;
+  return WrongArguments().code;
 }
 
 }  // namespace kalvendo

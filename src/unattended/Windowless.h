@@ -8,25 +8,19 @@
 namespace kalvendo {
 
 // The message boxes of a run with nobody at the screen: none opens, since a scheduled task may
-// run on no desktop at all and a box would hold it for ever. The message that a box would have
-// shown is kept for the console and the log. No question is ever asked: a confirmation is
-// answered No and a prompt is cancelled.
+// run on no desktop at all and a box would hold it for ever. The copy run returns its message,
+// which goes to the console and the log. No question is ever asked: a confirmation is answered
+// No and a prompt is cancelled.
 class WindowlessDialogs : public Dialogs {
  public:
-  // The text of the last message, as its box would have shown it.
-  const std::wstring& LastMessage() const noexcept { return lastMessage_; }
-
-  void ShowError(const std::wstring& text) override { lastMessage_ = text; }
-  void ShowInformation(const std::wstring& text) override { lastMessage_ = text; }
+  void ShowError(const std::wstring&) override {}
+  void ShowInformation(const std::wstring&) override {}
   bool Confirm(const std::wstring&) override { return false; }
   std::wstring Prompt(const std::wstring&, const std::wstring&, const std::wstring& defaultText,
                       bool) override {
     return defaultText;
   }
-  void ShowApplicationError(const std::wstring& text) override { lastMessage_ = text; }
-
- private:
-  std::wstring lastMessage_;
+  void ShowApplicationError(const std::wstring&) override {}
 };
 
 // The run indicators of a run with no window: there is nothing to show them on.

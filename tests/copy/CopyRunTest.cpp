@@ -11,7 +11,6 @@
 #include "copy/CopyNames.h"
 #include "copy/DestinationLock.h"
 #include "support/FakeDialogs.h"
-#include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
 #include "support/TempFolder.h"
 #include "support/Waiting.h"
@@ -25,7 +24,6 @@ using test::CopyProcess;
 using test::CurrentFolder;
 using test::Exists;
 using test::FakeDialogs;
-using test::FakeProcedureView;
 using test::FakeRunIndicators;
 using test::LastWriteTime;
 using test::Quoted;
@@ -80,13 +78,13 @@ class CopyRunTest : public testing::Test {
   // options off.
   CopyRunTest() {
     WriteBytes(source_, "new data");
-    view_.source = source_;
-    view_.destination = destination_;
-    view_.overwrite = false;
-    view_.createFolder = false;
+    request_.source = source_;
+    request_.destination = destination_;
+    request_.overwrite = false;
+    request_.createFolder = false;
   }
 
-  void Run() { outcome_ = RunCopy(view_, indicators_, dialogs_); }
+  void Run() { outcome_ = RunCopy(request_, indicators_, dialogs_).outcome; }
 
   // Forgets what earlier runs showed, for a test of several runs.
   void StartOver() {
@@ -123,7 +121,7 @@ class CopyRunTest : public testing::Test {
   TempFolder temp_;
   const std::wstring source_ = temp_ / L"source.gdb";
   const std::wstring destination_ = temp_ / L"copy.gdb";
-  FakeProcedureView view_;
+  CopyRequest request_;
   FakeDialogs dialogs_;
   FakeRunIndicators indicators_{&dialogs_};
   std::optional<CopyOutcome> outcome_;
@@ -157,11 +155,11 @@ TEST_F(CopyRunTest, KeepsTheLastWriteTimeAndAttributesOfAReadOnlySource) {
 
 TEST_F(CopyRunTest, MissingSourceIsRefusedFirst) {
   ASSERT_TRUE(::CreateDirectoryW((temp_ / L"folder").c_str(), nullptr));
-  view_.destination = temp_ / L"missing folder\\copy.gdb";
+  request_.destination = temp_ / L"missing folder\\copy.gdb";
   for (const auto& source : {temp_ / L"missing.gdb", temp_ / L"folder", temp_ / L"folder\\"}) {
     SCOPED_TRACE(testing::PrintToString(source));
     dialogs_.shown.clear();
-    view_.source = source;
+    request_.source = source;
     Run();
     ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
   }
@@ -178,7 +176,7 @@ TEST_F(CopyRunTest, ExistingDestinationWithOverwriteOffIsRefused) {
 TEST_F(CopyRunTest, ExistingDestinationGivenAsABareNameIsRefused) {
   CurrentFolder current(temp_.Path());
   WriteBytes(destination_, "old data");
-  view_.destination = L"copy.gdb";
+  request_.destination = L"copy.gdb";
   Run();
   ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
   EXPECT_EQ(ReadBytes(destination_), "old data");
@@ -186,22 +184,22 @@ TEST_F(CopyRunTest, ExistingDestinationGivenAsABareNameIsRefused) {
 
 TEST_F(CopyRunTest, OverwriteOnReplacesTheDestinationWithoutAQuestion) {
   WriteBytes(destination_, "old data that was longer");
-  view_.overwrite = true;
+  request_.overwrite = true;
   Run();
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(destination_), "new data");
 }
 
 TEST_F(CopyRunTest, MissingFolderWithCreateFolderOffIsRefused) {
-  view_.destination = temp_ / L"a\\copy.gdb";
+  request_.destination = temp_ / L"a\\copy.gdb";
   Run();
   ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
   EXPECT_FALSE(Exists(temp_ / L"a"));
 }
 
 TEST_F(CopyRunTest, CreatesTwoMissingFolderLevels) {
-  view_.destination = temp_ / L"a\\b\\copy.gdb";
-  view_.createFolder = true;
+  request_.destination = temp_ / L"a\\b\\copy.gdb";
+  request_.createFolder = true;
   Run();
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(temp_ / L"a\\b\\copy.gdb"), "new data");
@@ -219,15 +217,15 @@ TEST_F(CopyRunTest, DestinationThatIsAFolderFails) {
 
 TEST_F(CopyRunTest, NewProcedurePathsReportTheMissingSource) {
   CurrentFolder current(temp_.Path());
-  view_.source = L"Fajl1 procedure 1";
-  view_.destination = L"Fajl2 procedure 1";
+  request_.source = L"Fajl1 procedure 1";
+  request_.destination = L"Fajl2 procedure 1";
   Run();
   ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
 }
 
 TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
   WriteBytes(destination_, "old data that must survive");
-  view_.overwrite = true;
+  request_.overwrite = true;
   {
     const UniqueHandle held = HoldWithoutSharing(source_);
     Run();
@@ -253,7 +251,7 @@ TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
     SCOPED_TRACE(overwrite ? "overwrite on" : "overwrite off");
     ::DeleteFileW(destination_.c_str());
     StartOver();
-    view_.overwrite = overwrite;
+    request_.overwrite = overwrite;
     test::Signal held;
     test::Signal goOn;
     std::thread other([&] {
@@ -285,7 +283,7 @@ TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
 TEST_F(CopyRunTest, CopyGoesWhereTheChecksLooked) {
   // Input handled while the run lets waiting messages through may change the fields; the copy
   // still goes to the destination that was checked.
-  indicators_.onWaitingMessages = [&] { view_.destination = temp_ / L"other.gdb"; };
+  indicators_.onWaitingMessages = [&] { request_.destination = temp_ / L"other.gdb"; };
   Run();
   ExpectSucceeded();
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
@@ -297,8 +295,8 @@ TEST_F(CopyRunTest, DestinationOnAnotherVolumeBehindAFolderLinkWrittenWithASlash
   TempFolder other(*otherVolume);
   const SymbolicLink mnt(temp_ / L"mnt", other.Path(), true);
   ASSERT_TRUE(mnt.Made());
-  view_.destination = temp_ / L"mnt/kopija.gdb";
-  view_.overwrite = true;
+  request_.destination = temp_ / L"mnt/kopija.gdb";
+  request_.overwrite = true;
 
   // First into a new file, then over the file that copy made.
   for (const std::string data : {"new data", "newer data"}) {
@@ -320,7 +318,7 @@ TEST_F(CopyRunTest, DestinationThatIsALinkToAFileStaysALinkAndTheFileGetsTheData
   WriteBytes(file, "old data");
   const SymbolicLink link(destination_, file, false);
   ASSERT_TRUE(link.Made());
-  view_.overwrite = true;
+  request_.overwrite = true;
   Run();
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(file), "new data");
@@ -335,9 +333,9 @@ TEST_F(CopyRunTest, DestinationLongerThan260CharactersIsCopiedAndReplaced) {
   std::wstring folder = temp_.Path();
   while (folder.size() < 280) folder += std::wstring(60, L'd') + L"\\";
   const std::wstring destination = folder + L"kopija.gdb";
-  view_.destination = destination;
-  view_.overwrite = true;
-  view_.createFolder = true;
+  request_.destination = destination;
+  request_.overwrite = true;
+  request_.createFolder = true;
 
   for (const std::string data : {"new data", "newer data"}) {
     SCOPED_TRACE(data);
@@ -369,12 +367,12 @@ TEST_F(CopyRunTest, RelativeDestinationsLandWhereTheCurrentFolderSays) {
       {L"nova\\e.gdb", true, temp_ / L"nova\\e.gdb"},
       {L"nova2/dublja\\f.gdb", true, temp_ / L"nova2\\dublja\\f.gdb"},
   };
-  view_.overwrite = true;
+  request_.overwrite = true;
   for (const auto& [destination, createFolder, lands] : cases) {
     SCOPED_TRACE(testing::PrintToString(destination));
     StartOver();
-    view_.destination = destination;
-    view_.createFolder = createFolder;
+    request_.destination = destination;
+    request_.createFolder = createFolder;
     Run();
     ExpectSucceeded();
     EXPECT_EQ(ReadBytes(lands), "new data");
@@ -386,7 +384,7 @@ TEST_F(CopyRunTest, RelativeDestinationsLandWhereTheCurrentFolderSays) {
 
 TEST_F(CopyRunTest, RelativeDestinationInAMissingFolderIsRefusedWithoutCreateFolder) {
   CurrentFolder current(temp_.Path());
-  view_.destination = L"nova\\kopija.gdb";
+  request_.destination = L"nova\\kopija.gdb";
   Run();
   ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
@@ -395,7 +393,7 @@ TEST_F(CopyRunTest, RelativeDestinationInAMissingFolderIsRefusedWithoutCreateFol
 TEST_F(CopyRunTest, AStreamOfAFileIsWrittenAsThePlainCopyWritesIt) {
   // On NTFS "baza.gdb:kopija" is a stream of baza.gdb; under Wine it is a file of that name. Either
   // way the copy ends as the system's own copy to a twin ends.
-  view_.overwrite = true;
+  request_.overwrite = true;
   for (const bool fileThere : {false, true}) {
     for (const bool streamThere : {false, true}) {
       SCOPED_TRACE(std::string(fileThere ? "file there" : "no file") +
@@ -408,7 +406,7 @@ TEST_F(CopyRunTest, AStreamOfAFileIsWrittenAsThePlainCopyWritesIt) {
       const bool plain = ::CopyFileW(source_.c_str(), (folder / L"twin.gdb:kopija").c_str(), FALSE);
       ASSERT_TRUE(plain) << "the system's own copy fails here";
       StartOver();
-      view_.destination = folder / L"baza.gdb:kopija";
+      request_.destination = folder / L"baza.gdb:kopija";
       Run();
       ExpectSucceeded();
       EXPECT_EQ(ReadBytes(folder / L"baza.gdb:kopija"), ReadBytes(folder / L"twin.gdb:kopija"));
@@ -447,7 +445,7 @@ TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndLeavesNothingBehind) {
     return temp_.Names() == std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"};
   })) << testing::PrintToString(temp_.Names());
 
-  view_.overwrite = true;
+  request_.overwrite = true;
   Run();
   ExpectSucceeded();
   EXPECT_EQ(ReadBytes(destination_), "new data");
@@ -516,8 +514,8 @@ TEST_F(CopyRunTest, WhatADeadCopyLeftIsCleanedUpBeforeTheOverwriteRuleIsApplied)
           break;
       }
       StartOver();
-      view_.destination = kopija;
-      view_.overwrite = overwrite;
+      request_.destination = kopija;
+      request_.overwrite = overwrite;
       Run();
       if (!overwrite && kept) {
         ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
@@ -552,9 +550,9 @@ TEST_F(CopyRunTest, TheSourceIsNeverCleanedUpHoweverItIsNamed) {
       if (!temporary.empty()) WriteBytes(folder / temporary, "data of the dead copy");
       if (destinationExists) WriteBytes(folder / L"kopija.gdb", "old data");
       StartOver();
-      view_.source = folder / name;
-      view_.destination = folder / L"kopija.gdb";
-      view_.overwrite = true;
+      request_.source = folder / name;
+      request_.destination = folder / L"kopija.gdb";
+      request_.overwrite = true;
       Run();
       ExpectSucceeded();
       EXPECT_EQ(ReadBytes(folder / name), "the restored data");
@@ -640,8 +638,8 @@ TEST_F(CopyRunTest, TheCleanupTouchesNothingButItsOwnFiles) {
         if (destinationExists) WriteBytes(folder / L"kopija.gdb", "old data");
         const DWORD otherAttributes = AttributesOf(other);
         StartOver();
-        view_.destination = folder / L"kopija.gdb";
-        view_.overwrite = overwrite;
+        request_.destination = folder / L"kopija.gdb";
+        request_.overwrite = overwrite;
         Run();
 
         EXPECT_EQ(ReadBytes(source_), "new data");
@@ -687,11 +685,11 @@ TEST_F(CopyRunTest, DestinationThatIsTheSourceItselfFailsHoweverItIsWritten) {
                                 LongPathForm(source_),
                                 temp_ / L"link.gdb",
                                 temp_ / L"other name.gdb"};
-  view_.overwrite = true;
+  request_.overwrite = true;
   for (const auto& destination : cases) {
     SCOPED_TRACE(testing::PrintToString(destination));
     StartOver();
-    view_.destination = destination;
+    request_.destination = destination;
     Run();
     ExpectFailed(kFailed);
     EXPECT_EQ(ReadBytes(source_), "new data");

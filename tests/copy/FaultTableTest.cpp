@@ -14,7 +14,6 @@
 #include "copy/Landing.h"
 #include "copy/Leftovers.h"
 #include "support/FakeDialogs.h"
-#include "support/FakeProcedureView.h"
 #include "support/FakeRunIndicators.h"
 #include "support/FaultVolume.h"
 #include "support/LinuxSide.h"
@@ -26,7 +25,6 @@ namespace {
 
 using test::Exists;
 using test::FakeDialogs;
-using test::FakeProcedureView;
 using test::FakeRunIndicators;
 using test::FaultVolume;
 using test::ReadBytes;
@@ -83,14 +81,10 @@ class FaultTableTest : public testing::Test {
   // takes the run's outcome.
   Shown Run(const std::wstring& source, const std::wstring& destination,
             CopyOutcome* outcome = nullptr) {
-    FakeProcedureView view;
-    view.source = source;
-    view.destination = destination;
-    view.overwrite = true;
-    view.createFolder = false;
     FakeDialogs dialogs;
     FakeRunIndicators indicators(&dialogs);
-    const CopyOutcome ended = RunCopy(view, indicators, dialogs);
+    const CopyOutcome ended =
+        RunCopy({source, destination, true, false}, indicators, dialogs).outcome;
     if (outcome) *outcome = ended;
     EXPECT_EQ(dialogs.shown.size(), 1u);
     return dialogs.shown.empty() ? Shown{} : dialogs.shown.front();

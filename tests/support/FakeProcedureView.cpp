@@ -1,18 +1,8 @@
 #include "support/FakeProcedureView.h"
 
-#include "win/Error.h"
+#include "win/PathText.h"
 
 namespace kalvendo::test {
-
-namespace {
-
-void CheckPath(const std::wstring& path) {
-  if (path.find(L'|') != std::wstring::npos) {
-    throw Error(FormatText(L"Invalid file name - %s", path));
-  }
-}
-
-}  // namespace
 
 void FakeProcedureView::SelectPosition(int position) {
   selected = position >= 0 && position < static_cast<int>(lines.size()) ? position : -1;
@@ -23,12 +13,12 @@ std::wstring FakeProcedureView::SelectedLineText() const {
 }
 
 void FakeProcedureView::SetSourcePath(const std::wstring& path) {
-  CheckPath(path);
+  TextToShow(path);  // throws where the field refuses the path
   source = path;
 }
 
 void FakeProcedureView::SetDestinationPath(const std::wstring& path) {
-  CheckPath(path);
+  TextToShow(path);
   destination = path;
 }
 

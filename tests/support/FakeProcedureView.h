@@ -7,9 +7,9 @@
 
 namespace kalvendo::test {
 
-// The window's procedure view as plain fields. Like the real path fields it refuses a path
-// holding a "|" with "Invalid file name - %s"; like the real boxes it counts a change event
-// only when a state actually changes.
+// The window's procedure view as plain fields. Like the real path fields it refuses a path by
+// their rule (TextToShow: "Invalid file name - %s") and keeps it bare; like the real boxes it
+// counts a change event only when a state actually changes.
 class FakeProcedureView : public ProcedureView {
  public:
   void ClearSelector() override { lines.clear(), selected = -1; }

@@ -19,40 +19,27 @@ using test::ScratchKey;
 using test::TempFolder;
 
 TEST(FindByNameTest, MatchesTheListedNameWithTheLetterCaseIgnored) {
-  const std::vector<std::wstring> lines = {
-      L"< izaberite proceduru za kopiranje >",
-      L"Dnevna baza",
-      L"",
-      L"Šifarnik",
-      L"Nedeljna",
-      L"NEDELJNA",
-      L"dnevna baza ",
+  const std::vector<std::wstring> names = {
+      L"Dnevna baza", L"", L"Šifarnik", L"Nedeljna", L"NEDELJNA", L"dnevna baza ",
   };
   const struct {
     std::wstring name;
     NameMatch expected;
   } cases[] = {
-      {L"Dnevna baza", {Kind::kOne, 1}},
-      {L"dNEVNA BAZA", {Kind::kOne, 1}},
-      {L"dnevna baza ", {Kind::kOne, 6}},
-      {L"šIFARNIK", {Kind::kOne, 3}},
-      {L"Nedeljna", {Kind::kSeveral, -1}},
-      {L"Dnevna", {Kind::kNone, -1}},
+      {L"Dnevna baza", {Kind::kOne, 1}},    {L"dNEVNA BAZA", {Kind::kOne, 1}},
+      {L"dnevna baza ", {Kind::kOne, 6}},   {L"šIFARNIK", {Kind::kOne, 3}},
+      {L"Nedeljna", {Kind::kSeveral, -1}},  {L"Dnevna", {Kind::kNone, -1}},
       {L"Dnevna  baza", {Kind::kNone, -1}},
-      // The placeholder line is no procedure.
-      {L"< izaberite proceduru za kopiranje >", {Kind::kNone, -1}},
   };
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(name));
-    EXPECT_EQ(FindByName(lines, name), expected);
+    EXPECT_EQ(FindByName(names, name), expected);
   }
 }
 
 TEST(StoredProceduresTest, AStoreNeverWrittenIsListedEmptyAndStaysUnwritten) {
   const ScratchKey key;
-  WindowlessView view;
-  StoredProcedures(key.Path()).List(view);
-  EXPECT_EQ(view.Lines(), std::vector<std::wstring>{L"< izaberite proceduru za kopiranje >"});
+  EXPECT_TRUE(StoredProcedures(key.Path()).Names().empty());
   EXPECT_FALSE(key.PathExists());
 }
 
@@ -69,16 +56,15 @@ TEST(StoredProceduresTest, LoadsThePathsAsTheWindowsPathFieldsGiveThemToACopy) {
   key.SetText(L"IzFajl2", temp.Path() + L"baza[1].gdb");
   const StoredProcedures procedures(key.Path());
 
-  WindowlessView view;
-  procedures.List(view);
-  procedures.Load(view, 1);
-  EXPECT_EQ(view.SourcePath(), temp.Path() + L"baza.gdb");
-  EXPECT_EQ(view.DestinationPath(), temp.Path() + L"sa razmakom\\kopija.gdb");
-  EXPECT_TRUE(view.Overwrite());
-  EXPECT_FALSE(view.CreateFolder());
+  EXPECT_EQ(procedures.Names(), (std::vector<std::wstring>{L"Navodnici", L"Zagrade"}));
+  const CopyRequest first = procedures.Load(1);
+  EXPECT_EQ(first.source, temp.Path() + L"baza.gdb");
+  EXPECT_EQ(first.destination, temp.Path() + L"sa razmakom\\kopija.gdb");
+  EXPECT_TRUE(first.overwrite);
+  EXPECT_FALSE(first.createFolder);
 
   try {
-    procedures.Load(view, 2);
+    procedures.Load(2);
     ADD_FAILURE() << "a path the window refuses was loaded";
   } catch (const Error& error) {
     EXPECT_EQ(error.Text(), L"Invalid file name - " + temp.Path() + L"baza[1].gdb");

@@ -5,10 +5,9 @@
 
 #include "ui/controls/Accessible.h"
 #include "ui/controls/ChildWindow.h"
-#include "ui/controls/PathText.h"
 #include "ui/controls/SystemCalls.h"
-#include "win/Error.h"
 #include "win/FileSystem.h"
+#include "win/PathText.h"
 
 namespace kalvendo {
 
@@ -99,12 +98,7 @@ void FilenameEdit::ShowText(const std::wstring& text) { ::SetWindowTextW(edit_, 
 
 std::wstring FilenameEdit::Path() const { return BarePath(WindowText(edit_)); }
 
-void FilenameEdit::SetPath(const std::wstring& path) {
-  if (!path.empty() && !IsValidFileName(path)) {
-    throw Error(FormatText(L"Invalid file name - %s", path));
-  }
-  ShowText(ShownPathText(path));
-}
+void FilenameEdit::SetPath(const std::wstring& path) { ShowText(TextToShow(path)); }
 
 void FilenameEdit::Enable(bool enabled) {
   ::EnableWindow(edit_, enabled);

@@ -1,4 +1,4 @@
-#include "ui/controls/PathText.h"
+#include "win/PathText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
-#include "ui/controls/PathText.h"
+#include "win/PathText.h"
 
+#include "win/Error.h"
 #include "win/FileSystem.h"
 
 namespace kalvendo {
@@ -37,6 +38,13 @@ std::wstring BarePath(std::wstring_view shownText) {
 bool IsValidFileName(std::wstring_view path) {
   const std::wstring checked = BarePath(path);
   return !checked.empty() && checked.find_first_of(L"<>\"[]|") == std::wstring::npos;
+}
+
+std::wstring TextToShow(const std::wstring& path) {
+  if (!path.empty() && !IsValidFileName(path)) {
+    throw Error(FormatText(L"Invalid file name - %s", path));
+  }
+  return ShownPathText(path);
 }
 
 }  // namespace kalvendo
