@@ -8,6 +8,7 @@
 #include "copy/Landing.h"
 #include "copy/Leftovers.h"
 #include "win/FileSystem.h"
+#include "win/ScopeExit.h"
 
 namespace kalvendo {
 
@@ -81,10 +82,7 @@ void ShowCopying(RunIndicators& indicators) {
 // destination may be replaced: the other copy may have made it.
 CopyOutcome CopyWhileInputWaits(const CopyRequest& run, const std::optional<Landing>& landing,
                                 DestinationLock& lock, bool lockTaken, RunIndicators& indicators) {
-  struct InputDiscard {
-    RunIndicators& indicators;
-    ~InputDiscard() { indicators.DiscardInput(); }
-  } discard{indicators};
+  const ScopeExit discard([&indicators] { indicators.DiscardInput(); });
   if (!lockTaken) {
     lock.Take();
     if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lock/PasswordVerifier.h"
+#include "win/ScopeExit.h"
 #include "win/Text.h"
 
 namespace kalvendo {
@@ -49,21 +50,15 @@ Secret PromptLowercased(Dialogs& dialogs, const wchar_t* caption, const wchar_t*
   return Secret(LowerAscii(PromptPassword(dialogs, caption, line).Text()));
 }
 
-// Shows the wait cursor for as long as it lives; what the user typed or clicked meanwhile is
-// then dropped, before any box opens.
-class WaitCursor {
- public:
-  explicit WaitCursor(LockView& view) : view_(view) { view_.ShowWaitCursor(); }
-  ~WaitCursor() {
-    view_.RestoreCursor();
-    view_.DiscardInput();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  LockView& view_;
-};
+// Shows the wait cursor for as long as the guard it gives lives; what the user typed or clicked
+// meanwhile is then dropped, before any box opens.
+auto WaitCursor(LockView& view) {
+  view.ShowWaitCursor();
+  return ScopeExit([&view] {
+    view.RestoreCursor();
+    view.DiscardInput();
+  });
+}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ bool EditLock::CheckPassword(const std::wstring& entry) const {
   const Secret password(LowerAscii(TrimControls(entry)));
   const std::wstring stored = section_.LoadText(kPasswordValue, L"");
   if (stored.empty()) return password.Text() == initialPassword_;
-  const WaitCursor wait(view_);
+  const auto wait = WaitCursor(view_);
   return VerifyPassword(password.Text(), stored);
 }
 
@@ -110,7 +105,7 @@ void EditLock::ChangePassword() {
   }
   std::wstring verifier;
   {
-    const WaitCursor wait(view_);
+    const auto wait = WaitCursor(view_);
     verifier = MakePasswordVerifier(TrimControls(first.Text()));
   }
   section_.StoreText(kPasswordValue, verifier);

@@ -159,9 +159,9 @@ PixelImage Draw(void (*draw)(Painter&), int size) {
 
 std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-// The look of a disabled toolbar command: the picture in greys, with a white relief one step
-// down and to the right.
-PixelImage Disabled(const PixelImage& picture) {
+}  // namespace
+
+PixelImage DisabledLook(const PixelImage& picture) {
   const int step = std::max(1, static_cast<int>(std::lround(picture.width / 16.0)));
   PixelImage result{picture.width, picture.height,
                     std::vector<std::uint32_t>(picture.pixels.size(), 0)};
@@ -193,6 +193,8 @@ PixelImage Disabled(const PixelImage& picture) {
   }
   return result;
 }
+
+namespace {
 
 // The galloping horse. It faces right; its right-hand legs are the near ones. `phase` runs from
 // 0 to 1 over one stride and comes back to the same pose. The frame's grid leaves a margin of
@@ -410,7 +412,7 @@ PixelImage RenderButtonPicture(ButtonPicture picture, int size) {
     case ButtonPicture::kNew:
       return Draw(DrawNew, size);
     case ButtonPicture::kNewDisabled:
-      return Disabled(Draw(DrawNew, size));
+      return DisabledLook(Draw(DrawNew, size));
     case ButtonPicture::kRename:
       return Draw(DrawRename, size);
     case ButtonPicture::kUnlock:

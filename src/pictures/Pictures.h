@@ -27,6 +27,10 @@ enum class ButtonPicture {
 // sharp at every scale.
 PixelImage RenderButtonPicture(ButtonPicture picture, int size);
 
+// The look of a disabled command, for any picture: the picture in greys, with a white relief one
+// step down and to the right.
+PixelImage DisabledLook(const PixelImage& picture);
+
 inline constexpr int kHorseFrames = 24;
 
 // The copy animation: a galloping horse in kHorseFrames square frames of `frameSize` pixels,

@@ -47,10 +47,6 @@ enum ControlId : int {
   kIdSbMain,
 };
 
-// The style that makes a control disabled from the start: disabling a made control costs
-// messages and, under Wine, round trips to the Wine server.
-DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
-
 }  // namespace
 
 // A key that works as a button's click: a virtual key with the modifiers (FCONTROL, FALT,
@@ -134,7 +130,7 @@ class TfrmMain::ControlFactory {
   }
 
   // A picture button shows `kDisabled` while disabled when that is another picture, and its own
-  // picture embossed in grey otherwise. A screen reader announces it by its tooltip, or else
+  // picture in the look of a disabled command otherwise. A screen reader announces it by its tooltip, or else
   // its caption, and its key.
   template <Member<FlatButton> kButton, ButtonPicture kPicture, ButtonPicture kDisabled = kPicture>
   static void Button(ControlFactory& factory, const ControlRow& row) {

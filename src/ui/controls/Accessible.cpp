@@ -9,6 +9,7 @@
 
 #include "ui/controls/ChildWindow.h"
 #include "ui/controls/SystemCalls.h"
+#include "win/ScopeExit.h"
 
 namespace kalvendo {
 
@@ -34,12 +35,10 @@ constexpr wchar_t kUncheck[] = L"Uncheck";
 // once the thread is in a single-threaded apartment, so that they run between its messages as
 // every other handler does. The thread stays in it for the rest of the run.
 void EnterApartment() {
-  static const struct Apartment {
-    HRESULT entered = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ~Apartment() {
-      if (SUCCEEDED(entered)) late::CoUninitialize();
-    }
-  } apartment;
+  static const HRESULT entered = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  static const ScopeExit leave([] {
+    if (SUCCEEDED(entered)) late::CoUninitialize();
+  });
 }
 
 struct Releaser {

@@ -7,6 +7,7 @@
 
 #include "pictures/Pictures.h"
 #include "ui/controls/Bitmaps.h"
+#include "ui/controls/ChildWindow.h"
 #include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
@@ -35,9 +36,8 @@ void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSiz
 
   stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   // The box reaches onto the field below it; the field, above in the z-order, keeps its border.
-  CreateWindowOf(kClassName, nullptr, 0, L"",
-                 WS_CHILD | WS_CLIPSIBLINGS | (enabled ? 0 : WS_DISABLED), bounds, parent,
-                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+  CreateWindowOf(kClassName, nullptr, 0, L"", WS_CHILD | WS_CLIPSIBLINGS | StateStyle(enabled),
+                 bounds, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 LRESULT AnimatedImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -20,17 +20,6 @@ UniqueBitmap MakeBitmap(const PixelImage& image) {
   return bitmap;
 }
 
-PixelImage Silhouette(const PixelImage& image, COLORREF rgb) {
-  PixelImage shape = image;
-  for (auto& pixel : shape.pixels) {
-    const std::uint32_t alpha = pixel >> 24;
-    const auto premultiply = [alpha](std::uint32_t channel) { return channel * alpha / 255; };
-    pixel = (alpha << 24) | (premultiply(GetRValue(rgb)) << 16) |
-            (premultiply(GetGValue(rgb)) << 8) | premultiply(GetBValue(rgb));
-  }
-  return shape;
-}
-
 void BlendBitmap(HDC dc, HBITMAP bitmap, int sourceX, int width, int height, int x, int y) {
   const UniqueDc source(::CreateCompatibleDC(dc));
   if (!source) return;

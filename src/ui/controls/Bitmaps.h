@@ -12,9 +12,6 @@ namespace kalvendo {
 // A 32-bit top-down DIB section holding the image's premultiplied pixels, ready for AlphaBlend.
 UniqueBitmap MakeBitmap(const PixelImage& image);
 
-// The image as a flat shape of one colour: every pixel keeps its alpha and takes `rgb`.
-PixelImage Silhouette(const PixelImage& image, COLORREF rgb);
-
 // Blends the part of `bitmap` that starts at (sourceX, 0) and is width x height pixels onto
 // `dc` at (x, y), honouring the bitmap's alpha.
 void BlendBitmap(HDC dc, HBITMAP bitmap, int sourceX, int width, int height, int x, int y);

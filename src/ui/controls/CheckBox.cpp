@@ -12,8 +12,7 @@ namespace kalvendo {
 void CheckBox::Create(HWND parent, int id, const RECT& bounds, const wchar_t* text, HFONT font,
                       bool enabled, bool checked) {
   box_ = CreateChildWindow(parent, WC_BUTTONW, text,
-                           WS_TABSTOP | BS_AUTOCHECKBOX | (enabled ? 0 : WS_DISABLED), bounds, id,
-                           font);
+                           WS_TABSTOP | BS_AUTOCHECKBOX | StateStyle(enabled), bounds, id, font);
   ::SendMessageW(box_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   WidenToFitText(box_, CheckBoxWidth(box_));
   Attach(box_);

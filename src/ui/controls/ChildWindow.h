@@ -6,6 +6,11 @@
 
 namespace kalvendo {
 
+// The style bit of a control made in this enabled state: WS_DISABLED unless it is enabled. A
+// control made disabled costs nothing more; disabling a made one costs messages and, under Wine,
+// round trips to the Wine server.
+constexpr DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
+
 // Makes a visible child window of `parent` (a control of a system class such as WC_BUTTONW) with
 // the command id `id`, and gives it `font`. Null when it cannot be made.
 HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,

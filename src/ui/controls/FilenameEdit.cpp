@@ -27,7 +27,7 @@ bool EndsWithSeparator(const std::wstring& path) {
 }  // namespace
 
 void FilenameEdit::Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled) {
-  const DWORD state = enabled ? 0 : WS_DISABLED;
+  const DWORD state = StateStyle(enabled);
   // Read-only keeps typing, pasting and cutting out while the text can still be selected
   // and copied.
   edit_ = CreateChildWindow(parent, WC_EDITW, L"",

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/controls/Bitmaps.h"
+#include "ui/controls/ChildWindow.h"
 
 namespace kalvendo {
 
@@ -27,15 +28,12 @@ void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& loo
   pictureSize_ = pictureSize;
   const PixelImage picture = RenderButtonPicture(look.picture, pictureSize);
   picture_ = MakeBitmap(picture);
-  if (look.disabledPicture) {
-    disabledPicture_ = MakeBitmap(RenderButtonPicture(*look.disabledPicture, pictureSize));
-  } else {
-    disabledPicture_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNHIGHLIGHT)));
-    disabledShadow_ = MakeBitmap(Silhouette(picture, ::GetSysColor(COLOR_BTNSHADOW)));
-  }
+  disabledPicture_ =
+      MakeBitmap(look.disabledPicture ? RenderButtonPicture(*look.disabledPicture, pictureSize)
+                                      : DisabledLook(picture));
   ReceiveCommandsOf(CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
-                                   WS_CHILD | WS_VISIBLE | (enabled ? 0 : WS_DISABLED), bounds,
-                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))));
+                                   WS_CHILD | WS_VISIBLE | StateStyle(enabled), bounds, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))));
 }
 
 void FlatButton::SetAccessibleName(std::wstring name, std::wstring shortcut) {
@@ -149,14 +147,8 @@ void FlatButton::Paint(HDC target) const {
   const int left = (width - pictureSize_ - gap - text.cx) / 2 + shift;
   const int top = (height - pictureSize_) / 2 + shift;
 
-  if (enabled) {
-    BlendBitmap(dc.get(), picture_.get(), 0, pictureSize_, pictureSize_, left, top);
-  } else if (disabledShadow_) {
-    BlendBitmap(dc.get(), disabledPicture_.get(), 0, pictureSize_, pictureSize_, left + 1, top + 1);
-    BlendBitmap(dc.get(), disabledShadow_.get(), 0, pictureSize_, pictureSize_, left, top);
-  } else {
-    BlendBitmap(dc.get(), disabledPicture_.get(), 0, pictureSize_, pictureSize_, left, top);
-  }
+  BlendBitmap(dc.get(), (enabled ? picture_ : disabledPicture_).get(), 0, pictureSize_,
+              pictureSize_, left, top);
 
   if (!caption_.empty()) {
     ::SetBkMode(dc.get(), TRANSPARENT);

@@ -22,7 +22,7 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
  public:
   struct Look {
     ButtonPicture picture;
-    // The picture shown while disabled; without one the picture is drawn embossed in grey.
+    // The picture shown while disabled; without one the picture in the look of a disabled command.
     std::optional<ButtonPicture> disabledPicture;
     std::wstring caption;
   };
@@ -57,8 +57,7 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
   HFONT font_ = nullptr;
   int pictureSize_ = 0;
   UniqueBitmap picture_;
-  UniqueBitmap disabledPicture_;  // the disabled picture, or the light part of the emboss
-  UniqueBitmap disabledShadow_;   // the dark part of the emboss, when there is no own picture
+  UniqueBitmap disabledPicture_;  // its own disabled picture, or the picture's disabled look
   bool hot_ = false;
   bool pressed_ = false;
 };

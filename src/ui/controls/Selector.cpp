@@ -13,7 +13,7 @@ void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, H
   // The height given to a drop-down list is that of the list when open.
   combo_ =
       CreateChildWindow(parent, WC_COMBOBOXW, nullptr,
-                        WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | (enabled ? 0 : WS_DISABLED),
+                        WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | StateStyle(enabled),
                         {bounds.left, bounds.top, bounds.right, bounds.top + listHeight}, id, font);
   FitHeight(bounds.bottom - bounds.top);
   COMBOBOXINFO parts{};

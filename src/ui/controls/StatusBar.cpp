@@ -12,10 +12,9 @@ namespace kalvendo {
 
 void StatusBar::Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled) {
   // Placed by the window, not by itself: the system's bar takes the height its font asks.
-  bar_ = CreateChildWindow(
-      parent, STATUSCLASSNAMEW, L"",
-      SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | (enabled ? 0 : WS_DISABLED), bounds, id,
-      font);
+  bar_ = CreateChildWindow(parent, STATUSCLASSNAMEW, L"",
+                           SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | StateStyle(enabled),
+                           bounds, id, font);
   height_ = bounds.bottom - bounds.top;
   ::SendMessageW(bar_, SB_SIMPLE, TRUE, 0);
   Attach(bar_);
