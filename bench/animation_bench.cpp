@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "Timing.h"
 #include "pictures/Pictures.h"
+#include "ui/controls/SystemCalls.h"
 #include "ui/Main.h"
 #include "ui/controls/Bitmaps.h"
 #include "ui/controls/Layout.h"
@@ -162,7 +163,7 @@ int MeasureAnimation() {
 int main() {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  ::InitCommonControlsEx(&classes);
+  late::InitCommonControlsEx(&classes);
   PrintFrames();
   return MeasureAnimation();
 }

@@ -13,6 +13,7 @@
 #include "NoDialogs.h"
 #include "Timing.h"
 #include "catalogue/ProcedureCatalogue.h"
+#include "ui/controls/SystemCalls.h"
 #include "ui/Main.h"
 
 namespace {
@@ -118,7 +119,7 @@ int Report(int procedures, int rounds) {
 int main() {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  ::InitCommonControlsEx(&classes);
+  late::InitCommonControlsEx(&classes);
   if (const int failed = Report(1000, 5)) return failed;
   return Report(32767, 3);
 }

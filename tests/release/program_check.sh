@@ -28,9 +28,15 @@ python3 "$here/pe_patch.py" late.exe readonly.exe section-readonly .idata
 python3 "$here/pe_patch.py" late.exe code-writable.exe section-writable .text
 python3 "$here/pe_patch.py" late.exe no-nx.exe clear-characteristic 0100
 
+# Run at its own base address: Wine leaves the pages it relocates writable, so a program placed
+# elsewhere would not show the read-only import tables.
+x86_64-w64-mingw32-gcc -o fixed.exe late.c -L. -lwinmm_late \
+  -Wl,--disable-dynamicbase,--disable-high-entropy-va
+python3 "$here/pe_patch.py" fixed.exe fixed-writable.exe section-writable .idata
+python3 "$here/pe_patch.py" fixed.exe fixed-readonly.exe section-readonly .idata
 run() { KALVENDO_BUILD_DIR=$build "$here/../../cmake/wine-run" "$1" >/dev/null 2>&1; }
-run writable.exe || fail "the delay-loading program with writable import tables does not run"
-run readonly.exe && fail "the delay-loading program with read-only import tables ran"
+run fixed-writable.exe || fail "the delay-loading program with writable import tables does not run"
+run fixed-readonly.exe && fail "the delay-loading program with read-only import tables ran"
 
 while read -r name accepted why; do
   if python3 "$check" "$name" 2>"$name.why"; then

@@ -13,6 +13,7 @@
 #include "lock/PasswordVerifier.h"
 #include "support/DialogWatcher.h"
 #include "support/TempFolder.h"
+#include "ui/controls/SystemCalls.h"
 #include "win/Handles.h"
 
 namespace kalvendo::test {
@@ -383,7 +384,7 @@ TEST_F(WindowBehaviourTest, ArrowKeysOnTheClosedListReloadTheFieldsOnce) {
 LRESULT CALLBACK CountSelectionChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR, DWORD_PTR count) {
   if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) ++*reinterpret_cast<int*>(count);
-  return ::DefSubclassProc(window, message, wParam, lParam);
+  return late::DefSubclassProc(window, message, wParam, lParam);
 }
 
 TEST_F(WindowBehaviourTest, ArrowKeysInTheOpenListReloadTheFieldsOnlyWhenItCloses) {
@@ -393,11 +394,11 @@ TEST_F(WindowBehaviourTest, ArrowKeysInTheOpenListReloadTheFieldsOnlyWhenItClose
   CloseUp(1);
   const HWND selector = Control(L"cobProcedura");
   int selectionChanges = 0;
-  ::SetWindowSubclass(form_->Handle(), CountSelectionChanges, 1,
-                      reinterpret_cast<DWORD_PTR>(&selectionChanges));
+  late::SetWindowSubclass(form_->Handle(), CountSelectionChanges, 1,
+                          reinterpret_cast<DWORD_PTR>(&selectionChanges));
   ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
   ::SendMessageW(selector, WM_KEYDOWN, VK_DOWN, 0);
-  ::RemoveWindowSubclass(form_->Handle(), CountSelectionChanges, 1);
+  late::RemoveWindowSubclass(form_->Handle(), CountSelectionChanges, 1);
   ASSERT_EQ(selectionChanges, 1);
   EXPECT_EQ(form_->SelectedPosition(), 2);
   EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
