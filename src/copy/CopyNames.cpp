@@ -41,8 +41,10 @@ std::optional<ULONGLONG> TakeHex(std::wstring_view& text, std::size_t maxDigits)
 
 bool TakeText(std::wstring_view& text, std::wstring_view expected, bool ignoreCase = false) {
   if (text.size() < expected.size()) return false;
+  // Both lengths are given: the first expected.size() code units of the text, which has as many.
   const bool same =
-      ::CompareStringOrdinal(text.data(), static_cast<int>(expected.size()), expected.data(),
+      ::CompareStringOrdinal(text.data(),  // NOLINT(bugprone-suspicious-stringview-data-usage)
+                             static_cast<int>(expected.size()), expected.data(),
                              static_cast<int>(expected.size()), ignoreCase) == CSTR_EQUAL;
   if (same) text.remove_prefix(expected.size());
   return same;

@@ -140,7 +140,7 @@ CopyResult RunCopy(const CopyRequest& request, RunIndicators& indicators, Dialog
   try {
     // A copy of its own: handlers that run while the run lets waiting messages through may change
     // what the request was read from.
-    const CopyRequest run = request;
+    const CopyRequest run = request;  // NOLINT(performance-unnecessary-copy-initialization)
     return Run(run, indicators, dialogs);
   } catch (...) {
     // Whatever went wrong, the user sees only the run's own message.

@@ -37,12 +37,14 @@ class PasswordBytes {
  public:
   explicit PasswordBytes(std::wstring_view password) {
     if (password.empty()) return;
+    // The view's length is given with its data: no terminator is read.
     const int length = static_cast<int>(password.size());
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, password.data(), length, nullptr, 0, nullptr, nullptr);
+    const wchar_t* const text =
+        password.data();  // NOLINT(bugprone-suspicious-stringview-data-usage)
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
     bytes_.resize(static_cast<std::size_t>(size));
-    ::WideCharToMultiByte(CP_UTF8, 0, password.data(), length,
-                          reinterpret_cast<char*>(bytes_.data()), size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text, length, reinterpret_cast<char*>(bytes_.data()), size,
+                          nullptr, nullptr);
   }
   ~PasswordBytes() { ::SecureZeroMemory(bytes_.data(), bytes_.size()); }
   PasswordBytes(const PasswordBytes&) = delete;

@@ -48,8 +48,7 @@ void TfrmMain::OnEscapedError(const std::exception_ptr& error) noexcept {
     // A fill of the list that the error cut short must not leave it undrawn.
     cobProcedura_.EndFill();
     dialogs_.ShowApplicationError(ErrorText(error));
-  } catch (...) {
-    // Nothing is left to show it with.
+  } catch (...) {  // NOLINT(bugprone-empty-catch): nothing is left to show it with
   }
 }
 

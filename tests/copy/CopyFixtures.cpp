@@ -38,7 +38,7 @@ bool NameTaken(const std::wstring& path) {
 }
 
 std::optional<std::wstring> OtherVolumeRoot() {
-  const std::wstring shm = L"Z:\\dev\\shm\\";
+  std::wstring shm = L"Z:\\dev\\shm\\";
   if (UnderWine() && Exists(shm)) return shm;
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "CopyFixtures.h"
 #include "support/TempFolder.h"
@@ -35,6 +36,12 @@ void SetCreationTime(const std::wstring& path, const FILETIME& time) {
       ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(file);
   ASSERT_TRUE(::SetFileTime(file.get(), &time, nullptr, nullptr));
+}
+
+// Whether a file of that name can be made here (and is gone again).
+bool CanBeMade(const std::wstring& path) {
+  return OwnFileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_FLAG_DELETE_ON_CLOSE, nullptr)) != nullptr;
 }
 
 class DurableCopyTest : public testing::Test {
@@ -112,6 +119,13 @@ TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllThe
                                 std::wstring(110, L'\u0161') + L".gdb"};
   for (const auto& name : names) {
     SCOPED_TRACE(testing::PrintToString(name));
+    if (!CanBeMade(temp_ / name)) {
+      // Wine writes names in the Unix locale's encoding: without a UTF-8 one it can make no such
+      // name, and neither copy can.
+      std::cout << "skipped: this file system takes no file named " << testing::PrintToString(name)
+                << "\n";
+      continue;
+    }
     std::vector<std::wstring> expected = {name, L"source.gdb"};
     std::sort(expected.begin(), expected.end());
     for (const char* old : {"old data", "older data"}) {

@@ -32,7 +32,11 @@ store_value BrojProcedura 1
 add_procedure 1 'Prva baza' "$source_path" "$destination_path" 1 1
 
 start_program
-expect_controls "at start" <<'EOF'
+# The status bar stands along the bottom of the client area: 191 where the frame leaves the
+# designed 210 pixels (Wine 8), 7 fewer under Wine 10's taller caption.
+read -r _ client_height < <("$runner" "$probe" client 2>/dev/null | tr -d '\r')
+bar_top=$((client_height - 19))
+expect_controls "at start" <<EOF
 Button 662 69 | Browse | push button | unavailable |  | 
 Edit 16 67 | Fajl : | text | unavailable, read only |  | 
 ComboBox 72 15 | Procedura: | combo box | focused, focusable |  | < izaberite proceduru za kopiranje >
@@ -50,7 +54,7 @@ KalvendoFlatButton 617 16 | Otkljucaj za izmene | push button |  | Ctrl+L |
 KalvendoFlatButton 655 15 | Zatvori | push button |  | Alt+F4 | 
 KalvendoFlatButton 592 151 | Kopiraj | push button | unavailable | Ctrl+K | 
 KalvendoAnimatedImage 331 91 |  | client | invisible, focusable |  | 
-msctls_statusbar32 0 190 |  | status bar |  |  | 
+msctls_statusbar32 0 $bar_top |  | status bar |  |  | 
 EOF
 
 # A disabled button refuses to be pressed.
@@ -80,7 +84,7 @@ KalvendoFlatButton 617 16 | Otkljucaj za izmene | push button |  | Ctrl+L |
 KalvendoFlatButton 655 15 | Zatvori | push button |  | Alt+F4 | 
 KalvendoFlatButton 592 151 | Kopiraj | push button |  | Ctrl+K | 
 KalvendoAnimatedImage 331 91 |  | client | invisible, focusable |  | 
-msctls_statusbar32 0 190 | Kopiranje fajla je zavrseno | status bar |  |  | 
+msctls_statusbar32 0 $bar_top | Kopiranje fajla je zavrseno | status bar |  |  | 
 EOF
 
 press_control 'Otkljucaj za izmene' pressed
@@ -105,7 +109,7 @@ KalvendoFlatButton 617 16 | Otkljucaj za izmene | push button | unavailable | Ct
 KalvendoFlatButton 655 15 | Zatvori | push button |  | Alt+F4 | 
 KalvendoFlatButton 592 151 | Kopiraj | push button |  | Ctrl+K | 
 KalvendoAnimatedImage 331 91 |  | client | invisible, focusable |  | 
-msctls_statusbar32 0 190 |  | status bar |  |  | 
+msctls_statusbar32 0 $bar_top |  | status bar |  |  | 
 EOF
 
 # The browse button, pressed and its dialog cancelled, enables Save, which the screen reader

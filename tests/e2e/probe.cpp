@@ -158,6 +158,15 @@ int PrintControls() {
   });
 }
 
+// The size of the main window's client area, as "<width> <height>".
+int PrintClientSize() {
+  const HWND main = ::FindWindowW(kMainClass, nullptr);
+  RECT client{};
+  if (!main || !::GetClientRect(main, &client)) return 1;
+  std::printf("%ld %ld\n", client.right, client.bottom);
+  return 0;
+}
+
 int Press(const std::wstring& wanted) {
   bool found = false;
   const int status = ForEachControl([&](HWND, IAccessible& object) {
@@ -244,11 +253,12 @@ int wmain(int argc, wchar_t** argv) {
     return status;
   }
   if (command == L"window") return ShowOwnWindow();
+  if (command == L"client") return PrintClientSize();
   if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
   if (command == L"serve" && argc > 2) return Serve(argv[2]);
   std::fputs(
-      "usage: probe focus | probe controls | probe press <name> | probe window | probe box "
-      "<caption> | probe serve <file>\n",
+      "usage: probe focus | probe controls | probe press <name> | probe window | probe client | "
+      "probe box <caption> | probe serve <file>\n",
       stderr);
   return 2;
 }

@@ -129,6 +129,9 @@ void DialogWatcher::Watch(const std::wstring& caption, const Action& action, DWO
   seen_.handle = dialog;
   seen_.caption = TextOf(dialog);
   ::GetWindowRect(dialog, &seen_.rect);
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  seen_.client = {client.right, client.bottom};
   seen_.owner = ::GetWindow(dialog, GW_OWNER);
   seen_.ownerEnabled = seen_.owner && ::IsWindowEnabled(seen_.owner);
   seen_.focus = FocusOf(dialog);

@@ -28,6 +28,7 @@ struct SeenDialog {
   HWND handle = nullptr;  // null when no such dialog opened in time
   std::wstring caption;
   RECT rect{};
+  SIZE client{};  // the size of its client area, which the program lays out
   HWND owner = nullptr;
   bool ownerEnabled = true;
   HWND focus = nullptr;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,10 +54,19 @@ TEST_F(MainWindowTest, FirstRunShowsEveryControlAsDesigned) {
     {L"sbClose",                L"KalvendoFlatButton",   655,  15,  27, 26, L"",                                    true,  true},
     {L"sbCopy",                 L"KalvendoFlatButton",   592, 151,  88, 26, L"Kopiraj",                             false, true},
     {L"anmKopiranje",           L"KalvendoAnimatedImage", 331, 91,  32, 31, L"",                                    true,  false},
-    {L"sbMain",                 L"msctls_statusbar32",     0, 191, 696, 19, L"",                                    true,  true},
   };
+  // The status bar stands along the bottom edge of the client area at the full width: at 0,191,
+  // 696 x 19 where the system's frame leaves the designed 696 x 210 (Wine 8 and Windows' classic
+  // look); Wine 10's taller caption leaves 7 pixels less.
+  RECT client;
+  ::GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(client.right, 696);
+  const ControlState statusBar{L"sbMain", L"msctls_statusbar32", 0, client.bottom - 19, 696, 19,
+                               L"",       true,                  true};
   // clang-format on
-  for (const auto& expected : controls) {
+  std::vector<ControlState> expectedStates(std::begin(controls), std::end(controls));
+  expectedStates.push_back(statusBar);
+  for (const auto& expected : expectedStates) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(expected.name)));
     const HWND control = Control(expected.name);
     ASSERT_NE(control, nullptr);

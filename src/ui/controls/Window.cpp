@@ -50,8 +50,7 @@ void HandOnEscapedError(HWND window, const std::exception_ptr& error) noexcept {
     const HWND owner = ::GetAncestor(window, GA_ROOTOWNER);
     if (Takes(top, error) || (owner != top && Takes(owner, error))) return;
     if (applicationErrorBox) applicationErrorBox(top, ErrorText(error));
-  } catch (...) {
-    // Nothing is left to show it with.
+  } catch (...) {  // NOLINT(bugprone-empty-catch): nothing is left to show it with
   }
 }
 

@@ -124,8 +124,8 @@ TEST_P(MessageBoxTest, ShowsCaptionIconTextAndButtonsCentredAndBlocksItsOwner) {
 
   ExpectCentredOnScreen(box);
   // The size every kind of box has for this message at 96 pixels per inch with the prefix's fonts.
-  EXPECT_EQ(Width(box.rect), 250);
-  EXPECT_EQ(Height(box.rect), 120);
+  EXPECT_EQ(box.client.cx, 244);
+  EXPECT_EQ(box.client.cy, 95);
   // Icon and text side by side, the buttons below both and centred as a row.
   EXPECT_LE(icon.rect.right, text.rect.left);
   for (const SeenControl& control : box.controls) EXPECT_TRUE(Contains(box.rect, control.rect));
