@@ -130,8 +130,8 @@ class TfrmMain::ControlFactory {
   }
 
   // A picture button shows `kDisabled` while disabled when that is another picture, and its own
-  // picture in the look of a disabled command otherwise. A screen reader announces it by its tooltip, or else
-  // its caption, and its key.
+  // picture in the look of a disabled command otherwise. A screen reader announces it by its
+  // tooltip, or else its caption, and its key.
   template <Member<FlatButton> kButton, ButtonPicture kPicture, ButtonPicture kDisabled = kPicture>
   static void Button(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
