@@ -7,8 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check="$here/../../tools/check_program.py"
-program=$(readlink -f "${1:?usage: program_check.sh <kalvendo.exe> <build folder>}")
-build=$(readlink -f "${2:?usage: program_check.sh <kalvendo.exe> <build folder>}")
+program=$(readlink -f "${1:?usage: program_check.sh <kalvendo.exe>}")
 work=$(mktemp -d /tmp/kalvendo-program-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -34,9 +33,14 @@ x86_64-w64-mingw32-gcc -o fixed.exe late.c -L. -lwinmm_late \
   -Wl,--disable-dynamicbase,--disable-high-entropy-va
 python3 "$here/pe_patch.py" fixed.exe fixed-writable.exe section-writable .idata
 python3 "$here/pe_patch.py" fixed.exe fixed-readonly.exe section-readonly .idata
-run() { KALVENDO_BUILD_DIR=$build "$here/../../cmake/wine-run" "$1" >/dev/null 2>&1; }
-run fixed-writable.exe || fail "the delay-loading program with writable import tables does not run"
-run fixed-readonly.exe && fail "the delay-loading program with read-only import tables ran"
+# In a Wine prefix of its own, which no other test's server shares.
+run() { KALVENDO_WINEPREFIX="$work/prefix" "$here/../../cmake/wine-run" "$1" >"$1.out" 2>&1; }
+run fixed-writable.exe ||
+  fail "the delay-loading program with writable import tables does not run: $(head -n 3 fixed-writable.exe.out)"
+status=0
+run fixed-readonly.exe || status=$?
+grep -q "page fault on write access" fixed-readonly.exe.out ||
+  fail "the delay-loading program with read-only import tables ended with $status and no page fault: $(head -n 3 fixed-readonly.exe.out)"
 
 while read -r name accepted why; do
   if python3 "$check" "$name" 2>"$name.why"; then
