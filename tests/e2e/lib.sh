@@ -55,13 +55,22 @@ trap cleanup EXIT
 
 # Makes the runner's prefix (the first Wine start) before any window is awaited.
 "$runner" cmd /c exit >/dev/null 2>&1 || true
+# One Wine server for the whole scenario. A server left idle exits after a few seconds, and a
+# `wine` command that starts as it exits can fail (a registry write once did); a server started
+# afresh also costs a second or more, and holds a run's output pipe open after the run has ended.
+wineserver -k 2>/dev/null || true
+wineserver -p
 
 # A Windows path for a Linux one.
 winpath() { echo "Z:${1//\//\\}"; }
 
 reset_store() { wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true; }
 
-store_value() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
+store_value() {
+  local said
+  said=$(wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f 2>&1) ||
+    fail "cannot store $1 = '$2': $(echo "$said" | tr -d '\r')"
+}
 
 # Stores the procedure at a position: its name, source, destination (Windows paths, stored as
 # given) and its overwrite and create-folder options (1 or 0). The count is the caller's.

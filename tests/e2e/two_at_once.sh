@@ -7,9 +7,6 @@
 # copies of one procedure at once: every one succeeds.
 source "$(dirname "$0")/lib.sh" "$@"
 
-wineserver -k 2>/dev/null || true
-wineserver -p
-
 readonly size=$((2 << 30)) edge=$((1 << 20))
 
 # A large file that is quick to make: its own random first and last megabyte around a hole.
