@@ -1,5 +1,5 @@
 # The version is set once, in project(); what carries it is generated from there into one folder
-# that every target sees: Version.h for the code and the resource script, and the manifest.
+# that every target sees: Version.h for the code and the resource scripts, and the manifests.
 if(NOT PROJECT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "The project's version must be three numbers, as 1.2.3: '${PROJECT_VERSION}'")
 endif()
@@ -14,3 +14,5 @@ set(KALVENDO_VERSION_DIR ${CMAKE_BINARY_DIR}/generated/version)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${KALVENDO_VERSION_DIR}/Version.h @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/src/app/kalvendo.manifest.in
   ${KALVENDO_VERSION_DIR}/kalvendo.manifest @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/companion/companion.manifest.in
+  ${KALVENDO_VERSION_DIR}/companion.manifest @ONLY)

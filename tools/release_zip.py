@@ -24,7 +24,7 @@ def entry_info(name, epoch):
     info.compress_type = zipfile.ZIP_DEFLATED
     # Unix attributes, so that unzip makes the program executable; Windows ignores them.
     info.create_system = 3
-    mode = 0o755 if name.endswith(".exe") else 0o644
+    mode = 0o755 if name.endswith((".exe", ".com")) else 0o644
     info.external_attr = (0o100000 | mode) << 16
     return info
 

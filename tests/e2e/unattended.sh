@@ -7,8 +7,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 # A time zone three hours ahead of UTC, in which the log's local time shows as such.
 export TZ=XYZ-3
-# One Wine server for the whole scenario: a server started afresh by a run would take a second or
-# more, and would hold the run's output pipe open for seconds after the run has ended.
+# The scenario's Wine server again, started in that time zone.
 wineserver -k 2>/dev/null || true
 wineserver -p
 
@@ -77,7 +76,8 @@ copy_expect() {
   ended=$(date '+%F %T')
   expect_run "$code" "$text"
   after=$(registry)
-  [ "$before" = "$after" ] || fail "the store changed: $(diff <(echo "$before") <(echo "$after"))"
+  [ "$before" = "$after" ] ||
+    fail "the store changed: $(diff <(echo "$before") <(echo "$after") || true)"
   logged=$((logged + 1))
   [ "$(wc -l <"$log")" -eq "$logged" ] || fail "the log holds $(wc -l <"$log") lines, expected $logged"
   line=$(tail -n 1 "$log" | sed 's/^\xEF\xBB\xBF//')
@@ -217,6 +217,59 @@ script -qec "wine cmd /c '$(winpath "$work/start.bat")'" /dev/null </dev/null >"
 grep -q 'Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!' "$work/terminal.txt" ||
   fail "the terminal shows '$(cat "$work/terminal.txt")'"
 grep -q 'exit code 3' "$work/terminal.txt" || fail "the terminal shows '$(cat "$work/terminal.txt")'"
+
+# Typed at an interactive Command Prompt, which does not wait for a window program: `kalvendo`
+# finds the console companion kalvendo.com first, which waits and hands on the output and the
+# exit code. One prompt on a terminal, with the program's folder on the path, types a line for
+# every exit code and an echo of the code after it; kalvendo.exe alone would leave every echo at
+# the code before it.
+companion="$build/kalvendo.com"
+[ -f "$companion" ] || fail "no console companion beside the program: $companion"
+head -c 250000 /dev/urandom >"$work/baze/dnevna.gdb"
+prompt_lines=(
+  'kalvendo /copy "Dnevna baza"' 0 'Kopiranje ja zavrseno!'
+  'kalvendo /copy "Bez izvora"' 1 'Fajl koji zelite da kopirate ne postoji!'
+  'kalvendo /copy "Bez prepisivanja"' 2 'Fajl koji zelite da prepisete postoji. Kopiranje nije dozvoljeno!'
+  'kalvendo /copy "Bez foldera"' 3 'Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!'
+  'kalvendo /copy "U folder"' 4 'Greska u kopiranju fajla!'
+  'kalvendo /copy "Nepostojeca"' 5 'Procedura "Nepostojeca" ne postoji!'
+  'kalvendo /copy "dupla"' 5 'Vise procedura ima ime "dupla"!'
+  'kalvendo /copy "Zagrade"' 6 "Invalid file name - $baze\\dnevna[1].gdb."
+  'kalvendo /kopiraj x' 7 "$(tr -d '\r' <<<"$usage")"
+  "kalvendo /copy \"Dnevna baza\" /log \"$(winpath "$work/logs")\"" 8
+  $'Kopiranje ja zavrseno!\nUpis u dnevnik "'"$(winpath "$work/logs")"'" nije uspeo!'
+  'kalvendo /list' 0 $'Dnevna baza\nBez izvora\nBez prepisivanja\nBez foldera\nU folder\nDupla\nDUPLA\nZagrade\nBroj'
+)
+typed="set PATH=$(winpath "$build");%PATH%"$'\r'"cd /d $(winpath "$work")"$'\r'
+expected=
+for ((i = 0; i < ${#prompt_lines[@]}; i += 3)); do
+  typed+="${prompt_lines[i]}"$'\r''echo exit code %errorlevel%'$'\r'
+  expected+="${prompt_lines[i + 2]}"$'\n'"exit code ${prompt_lines[i + 1]}"$'\n'
+done
+typed+=$'exit\r'
+mkfifo "$work/keyboard"
+# A wide terminal, so that no line of the usage is wrapped.
+timeout 120 script -qec "stty cols 250; wine cmd" /dev/null <"$work/keyboard" >"$work/prompt.txt" 2>&1 &
+prompt=$!
+exec 3>"$work/keyboard"
+# The lines are typed once the prompt shows: before that the terminal would still turn Enter
+# into a line feed.
+for i in $(seq 1 300); do
+  grep -q '>' "$work/prompt.txt" && break
+  sleep 0.1
+done
+printf '%s' "$typed" >&3
+status=0
+wait "$prompt" || status=$?
+exec 3>&-
+[ "$status" -eq 0 ] || fail "the prompt ended with $status: $(tr -d '\r' <"$work/prompt.txt")"
+# What the prompt printed, without the terminal's control sequences, the prompts with the lines
+# typed after them, the banner and the blank lines.
+shown=$(tr -d '\r' <"$work/prompt.txt" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\x1b\][^\x07]*\x07//g' |
+  grep -v -e '^[A-Z]:\\[^>]*>' -e '^Microsoft Windows' -e '^$' || true)
+[ "$shown" = "$(grep -v '^$' <<<"$expected")" ] ||
+  fail "the prompt shows: $(diff <(grep -v '^$' <<<"$expected") <(echo "$shown") || true)"
+expect_same "$work/baze/dnevna.gdb" "$work/kopije/nova/dnevna.gdb"
 
 expect_no_window
 echo "unattended: passed"

@@ -49,8 +49,10 @@ for folder in "$first" "$second"; do
   [ -f "$folder/dist/$zip_name" ] || fail "no dist/$zip_name in $folder: $(ls "$folder/dist")"
 done
 # The programs are compared with their symbols, where a build folder would show too.
-cmp "$first/build-release/kalvendo.exe" "$second/build-release/kalvendo.exe" ||
-  fail "the two builds give different programs"
+for program in kalvendo.exe kalvendo.com; do
+  cmp "$first/build-release/$program" "$second/build-release/$program" ||
+    fail "the two builds give different programs $program"
+done
 cmp "$first/dist/$zip_name" "$second/dist/$zip_name" || fail "the two builds give different zips"
 (cd "$first/dist" && sha256sum --quiet -c "$zip_name.sha256") || fail "the zip's sum does not match"
 
@@ -58,6 +60,7 @@ cmp "$first/dist/$zip_name" "$second/dist/$zip_name" || fail "the two builds giv
 listing=$(unzip -Z -T "$first/dist/$zip_name" | awk '/^-/ {print $1, $7, $8}')
 expected_time=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d.%H%M%S)
 expected="-rwxr-xr-x $expected_time kalvendo.exe
+-rwxr-xr-x $expected_time kalvendo.com
 -rw-r--r-- $expected_time README.md
 -rw-r--r-- $expected_time LICENSE.txt
 -rw-r--r-- $expected_time xxHash-LICENSE.txt
@@ -72,10 +75,12 @@ mkdir "$unpacked"
 unzip -q "$first/dist/$zip_name" -d "$unpacked"
 (cd "$unpacked" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match"
 [ "$(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')" = \
-  "kalvendo.exe README.md LICENSE.txt xxHash-LICENSE.txt " ] ||
+  "kalvendo.exe kalvendo.com README.md LICENSE.txt xxHash-LICENSE.txt " ] ||
   fail "SHA256SUMS covers $(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')"
-cmp "$unpacked/kalvendo.exe" "$first/build-release/package/kalvendo.exe" ||
-  fail "the zip's program is not the one installed"
+for program in kalvendo.exe kalvendo.com; do
+  cmp "$unpacked/$program" "$first/build-release/package/$program" ||
+    fail "the zip's $program is not the one installed"
+done
 
 # The time stamp in the header of a Windows program: the four bytes after the machine type and
 # the section count, behind the "PE\0\0" that the offset at 0x3c points to.
@@ -84,7 +89,7 @@ pe_time_stamp() {
   header=$(od -An -tu4 -j60 -N4 "$1")
   od -An -tu4 -j$((header + 8)) -N4 "$1" | tr -d ' '
 }
-for program in "$first/build-release/kalvendo.exe" "$unpacked/kalvendo.exe"; do
+for program in "$first/build-release/kalvendo.exe" "$unpacked/kalvendo.exe" "$unpacked/kalvendo.com"; do
   [ "$(pe_time_stamp "$program")" = 0 ] ||
     fail "$program has the time stamp $(pe_time_stamp "$program")"
 done
@@ -93,13 +98,16 @@ cmp "$unpacked/LICENSE.txt" "$source/LICENSE" || fail "the zip's licence differs
 grep -q "BSD 2-Clause License" "$unpacked/xxHash-LICENSE.txt" &&
   grep -q "Yann Collet" "$unpacked/xxHash-LICENSE.txt" || fail "the zip lacks xxHash's licence"
 
-# The version resource and the manifest, read back from the program.
-resources=$(x86_64-w64-mingw32-windres -i "$unpacked/kalvendo.exe" -O rc | tr -d '\r')
+# The version resources and the manifests, read back from the programs.
 comma=${version//./, }
-for line in "FILEVERSION $comma, 0" "PRODUCTVERSION $comma, 0" \
-  "VALUE \"FileVersion\", \"$version\"" "VALUE \"ProductVersion\", \"$version\"" \
-  "name=\"\"Kalvendo\"\" version=\"\"$version.0\"\""; do
-  grep -qF -- "$line" <<<"$resources" || fail "the program's resources lack: $line"
+for program in kalvendo.exe:Kalvendo kalvendo.com:Kalvendo.Console; do
+  resources=$(x86_64-w64-mingw32-windres -i "$unpacked/${program%%:*}" -O rc | tr -d '\r')
+  for line in "FILEVERSION $comma, 0" "PRODUCTVERSION $comma, 0" \
+    "VALUE \"FileVersion\", \"$version\"" "VALUE \"ProductVersion\", \"$version\"" \
+    "VALUE \"OriginalFilename\", \"${program%%:*}\"" \
+    "name=\"\"${program#*:}\"\" version=\"\"$version.0\"\""; do
+    grep -qF -- "$line" <<<"$resources" || fail "the resources of ${program%%:*} lack: $line"
+  done
 done
 # The program as a user gets it: started from the unpacked zip under Wine, it answers /? with its
 # version and ends with 0.
@@ -107,4 +115,9 @@ usage=$(KALVENDO_BUILD_DIR=$build "$source/cmake/wine-run" "$unpacked/kalvendo.e
   fail "the unpacked program did not run: exit $?"
 [ "$(head -n 1 <<<"$usage")" = "Kalvendo $version" ] ||
   fail "the unpacked program's /? says: $(head -n 3 <<<"$usage")"
+# Its console companion, from the same folder, starts it and hands on its output and exit code.
+usage_through_companion=$(KALVENDO_BUILD_DIR=$build "$source/cmake/wine-run" "$unpacked/kalvendo.com" /? |
+  tr -d '\r') || fail "the unpacked companion did not run: exit $?"
+[ "$usage_through_companion" = "$usage" ] ||
+  fail "the unpacked companion's /? says: $(head -n 3 <<<"$usage_through_companion")"
 echo "release package: passed"

@@ -1,0 +1,88 @@
+// kalvendo.com: the program's console companion. A prompt finds kalvendo.com before kalvendo.exe
+// when `kalvendo` is typed, and waits for a console program, not for a window program: this one
+// starts kalvendo.exe from its own folder with the same arguments, lets it write to the same
+// console (or to the file or pipe its output is redirected to), waits for it and ends with its
+// exit code. With no arguments it starts the window and returns at once.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "win/Handles.h"
+
+namespace {
+
+// kalvendo.exe could not be started; no exit code of kalvendo.exe is 9.
+constexpr int kNotStarted = 9;
+
+std::wstring OwnFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+// The arguments as they were typed: the command line after the program's own name.
+std::wstring ArgumentsAsTyped() {
+  const wchar_t* line = ::GetCommandLineW();
+  bool quoted = false;
+  for (; *line && (quoted || (*line != L' ' && *line != L'\t')); ++line) {
+    if (*line == L'"') quoted = !quoted;
+  }
+  while (*line == L' ' || *line == L'\t') ++line;
+  return line;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+int wmain() {
+  const std::wstring program = OwnFolder() + L"kalvendo.exe";
+  const std::wstring arguments = ArgumentsAsTyped();
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  // Output that goes to a file or a pipe is handed on; a console is not, since kalvendo.exe finds
+  // the console of the process that started it, this one's, and writes Unicode to it.
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const bool handOn =
+      !arguments.empty() && output && output != INVALID_HANDLE_VALUE && !IsConsole(output);
+  if (handOn) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  }
+  // Ctrl+C at the prompt reaches kalvendo.exe too, which decides what it means for a copy; this
+  // process keeps waiting, so that the prompt gets the code kalvendo.exe ends with.
+  ::SetConsoleCtrlHandler(nullptr, TRUE);
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, handOn, 0, nullptr,
+                        nullptr, &startup, &started)) {
+    std::fwprintf(stderr, L"kalvendo.com: cannot start %ls (error %lu)\n", program.c_str(),
+                  ::GetLastError());
+    return kNotStarted;
+  }
+  const kalvendo::UniqueHandle process(started.hProcess);
+  const kalvendo::UniqueHandle thread(started.hThread);
+  // Without arguments it is the window, which a prompt does not wait for either.
+  if (arguments.empty()) return 0;
+  ::WaitForSingleObject(process.get(), INFINITE);
+  DWORD code = kNotStarted;
+  ::GetExitCodeProcess(process.get(), &code);
+  return static_cast<int>(code);
+}
