@@ -112,25 +112,32 @@ std::optional<int> FormPlacement::Restore() {
 
   const std::wstring minMax = LoadPositionText(reader, kMinMaxPos);
   const std::wstring normal = LoadPositionText(reader, kNormPos);
-  const int pixelsPerInch = ScreenDpi();
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ::GetWindowPlacement(window_, &placement);
+  // The positions were kept at the scale of the screen the window was on; they are taken only
+  // where the screen they name still has that scale.
+  const RECT& current = placement.rcNormalPosition;
+  const auto edges =
+      ParsePositions(normal, {current.left, current.top, current.right, current.bottom});
+  const RECT stored = HasRepresentableSize(edges) && edges[0] < edges[2]
+                          ? RECT{edges[0], edges[1], edges[2], edges[3]}
+                          : current;
+  const int pixelsPerInch = MonitorDpi(stored);
   if ((!minMax.empty() || !normal.empty()) &&
       reader.LoadNumber(kPixelsPerInch, pixelsPerInch) == pixelsPerInch) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    ::GetWindowPlacement(window_, &placement);
     placement.flags =
         static_cast<UINT>(reader.LoadNumber(kFlags, static_cast<int>(placement.flags)));
     const auto positions = ParsePositions(minMax, {0, 0, 0, 0});
     placement.ptMinPosition = {positions[0], positions[1]};
     placement.ptMaxPosition = {positions[2], positions[3]};
-    const RECT& current = placement.rcNormalPosition;
-    const auto edges =
-        ParsePositions(normal, {current.left, current.top, current.right, current.bottom});
     if (edges[0] < edges[2]) {
-      placement.rcNormalPosition = WithinReach(
-          HasRepresentableSize(edges) ? RECT{edges[0], edges[1], edges[2], edges[3]} : current);
-      // The window is not shown yet; showing it is the caller's part.
+      placement.rcNormalPosition = WithinReach(stored);
+      // The window is not shown yet; showing it is the caller's part. Placed on a screen of
+      // another scale than the one it was made at, the window takes that scale and the size
+      // the system suggests for it; placed once more, it takes the stored size at that scale.
       placement.showCmd = SW_HIDE;
+      ::SetWindowPlacement(window_, &placement);
       ::SetWindowPlacement(window_, &placement);
     }
   }
@@ -160,7 +167,7 @@ void FormPlacement::Save(bool destroying) {
   writer.StoreNumber(kFormVersion, 0);
   writer.StoreNumber(kFlags, static_cast<int>(placement.flags));
   writer.StoreNumber(kShowCmd, showCmd);
-  writer.StoreNumber(kPixelsPerInch, ScreenDpi());
+  writer.StoreNumber(kPixelsPerInch, WindowDpi(window_));
   StorePositionText(writer, kMinMaxPos,
                     {placement.ptMinPosition.x, placement.ptMinPosition.y,
                      placement.ptMaxPosition.x, placement.ptMaxPosition.y});

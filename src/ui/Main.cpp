@@ -52,8 +52,10 @@ void TfrmMain::OnEscapedError(const std::exception_ptr& error) noexcept {
   }
 }
 
-bool TfrmMain::Create(HINSTANCE instance) {
-  dpi_ = ScreenDpi();
+bool TfrmMain::Create(HINSTANCE instance) { return Create(instance, ScreenDpi()); }
+
+bool TfrmMain::Create(HINSTANCE instance, int dpi) {
+  dpi_ = dpi;
   const RECT bounds{kDesignedLeft, kDesignedTop, kDesignedLeft + Scale(kDesignedWidth),
                     kDesignedTop + Scale(kDesignedHeight)};
   // The icons come with the window class rather than with WM_SETICON on the made window: under
@@ -71,9 +73,18 @@ bool TfrmMain::Create(HINSTANCE instance) {
 
 void TfrmMain::Show(int showCommand) {
   int show = showCommand;
+  RECT made;
+  ::GetWindowRect(window_, &made);
   placementRestoreFailed_ = !Guarded([&] {
     if (const auto stored = placement_->Restore()) show = *stored;
   });
+  // A placement that moved the window onto a screen of another scale than the one it was made
+  // at: where the system has not said so yet, the window takes that scale now.
+  RECT placed;
+  ::GetWindowRect(window_, &placed);
+  if (const int placedDpi = WindowDpi(window_); !::EqualRect(&made, &placed) && placedDpi != dpi_) {
+    OnDpiChanged(placedDpi, placed);
+  }
   Guarded([&] { FormShow(); });
   ::ShowWindow(window_, show);
   ::UpdateWindow(window_);
@@ -124,6 +135,9 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_SIZE: {
       // Only the status bar follows the window's edges.
       RECT client;

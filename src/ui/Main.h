@@ -43,9 +43,11 @@ class TfrmMain : public Window<TfrmMain>,
   TfrmMain(std::wstring registryPath, std::wstring initialPassword, Dialogs& dialogs);
   ~TfrmMain() override;
 
-  // Creates the window, hidden, with every control in its initial state; creation runs
-  // FormCreate. False when the window cannot be created.
+  // Creates the window, hidden, with every control in its initial state, at the screen's scale;
+  // creation runs FormCreate. False when the window cannot be created.
   bool Create(HINSTANCE instance);
+  // The same at the scale of a screen of `dpi` pixels per inch (tests, which have one screen).
+  bool Create(HINSTANCE instance, int dpi);
   // The first showing: restores the placement, runs FormShow and shows the window, in the
   // stored shown state or else as `showCommand` asks.
   void Show(int showCommand);
@@ -113,6 +115,17 @@ class TfrmMain : public Window<TfrmMain>,
   void OnEscapedError(const std::exception_ptr& error) noexcept;
   // Makes the controls from the control table, in their initial states and focus order.
   void CreateControls();
+  // The window moved to a screen of `dpi` pixels per inch: the fonts, pictures and icons made
+  // anew, every control laid out again from the design, and the window moved to `suggested`
+  // (screen pixels), where the system wants it.
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The fonts at the window's scale.
+  void MakeFonts();
+  // The window's icons at its scale, as the title bar and the task switcher show them.
+  void SetIcons();
+  // The selector stands on its label's line: a label grown for a wider font pushes the selector's
+  // left edge to the right rather than run under it.
+  void KeepSelectorRightOfItsLabel();
   // The control that had the keyboard focus when the window was last deactivated, and where the
   // focus goes when the window gets it back.
   void RememberFocus();
@@ -151,6 +164,9 @@ class TfrmMain : public Window<TfrmMain>,
   int dpi_ = 96;
   UniqueFont font_;
   UniqueFont selectorFont_;
+  // Icons made for a scale other than the one the window started at; the class's until then.
+  UniqueIcon bigIcon_;
+  UniqueIcon smallIcon_;
 
   // The controls with behaviour of their own; the labels are plain.
   Selector cobProcedura_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/Pictures.h"
@@ -81,11 +82,13 @@ struct TfrmMain::ControlRow {
   void (TfrmMain::*handler)() = nullptr;
 };
 
-// Makes one control of each kind from its row, scaled to the screen, in its initial state and
-// with its event bound to the row's handler.
+// Makes one control of each kind from its row, scaled to the window's screen, in its initial state
+// and with its event bound to the row's handler; or, refitting, places a made one anew at the
+// window's scale, with its fonts and pictures.
 class TfrmMain::ControlFactory {
  public:
-  explicit ControlFactory(TfrmMain& form) : form_(form) {}
+  enum class Pass { kMake, kRefit };
+  ControlFactory(TfrmMain& form, Pass pass) : form_(form), refitting_(pass == Pass::kRefit) {}
 
   // A control of the window, as a template argument names it.
   template <typename Control>
@@ -94,19 +97,29 @@ class TfrmMain::ControlFactory {
   // A label names its target: a screen reader announces the target by the label's text.
   template <auto kTarget>
   static void Label(ControlFactory& factory, const ControlRow& row) {
-    const HWND label = CreateChildWindow(factory.form_.window_, WC_STATICW, row.text,
-                                         SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row),
-                                         row.id, factory.form_.font_.get());
+    TfrmMain& form = factory.form_;
+    HWND label = form.Item(row.id);
+    if (factory.refitting_) {
+      FitChild(label, factory.Bounds(row), form.font_.get());
+    } else {
+      label = CreateChildWindow(form.window_, WC_STATICW, row.text,
+                                SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row), row.id,
+                                form.font_.get());
+      (form.*kTarget).SetAccessibleName(row.text);
+    }
     WidenToFitText(label, TextWidth(label));
-    (factory.form_.*kTarget).SetAccessibleName(row.text);
   }
 
   template <Member<Selector> kSelector>
   static void List(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     Selector& selector = form.*kSelector;
-    selector.Create(form.window_, row.id, factory.Bounds(row),
-                    form.Scale(row.height + kSelectorListHeight), form.selectorFont_.get(),
+    const int listHeight = form.Scale(row.height + kSelectorListHeight);
+    if (factory.refitting_) {
+      selector.Fit(factory.Bounds(row), listHeight, form.selectorFont_.get());
+      return;
+    }
+    selector.Create(form.window_, row.id, factory.Bounds(row), listHeight, form.selectorFont_.get(),
                     row.enabled);
     selector.OnCloseUp(factory.Handler(row));
   }
@@ -115,6 +128,10 @@ class TfrmMain::ControlFactory {
   static void Path(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     FilenameEdit& field = form.*kField;
+    if (factory.refitting_) {
+      field.Fit(factory.Bounds(row), form.font_.get());
+      return;
+    }
     field.Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);
     field.OnAfterDialog(factory.Handler(row));
   }
@@ -124,6 +141,10 @@ class TfrmMain::ControlFactory {
   static void Box(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     CheckBox& box = form.*kBox;
+    if (factory.refitting_) {
+      box.Fit(factory.Bounds(row), form.font_.get());
+      return;
+    }
     box.Create(form.window_, row.id, factory.Bounds(row), row.text, form.font_.get(), row.enabled,
                true);
     box.OnClick(factory.Handler(row));
@@ -136,6 +157,10 @@ class TfrmMain::ControlFactory {
   static void Button(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     FlatButton& button = form.*kButton;
+    if (factory.refitting_) {
+      button.Fit(factory.Bounds(row), form.Scale(kPictureSize), form.font_.get());
+      return;
+    }
     FlatButton::Look look{kPicture, std::nullopt, row.text ? row.text : L""};
     if constexpr (kDisabled != kPicture) look.disabledPicture = kDisabled;
     button.Create(form.window_, row.id, factory.Bounds(row), look, form.Scale(kPictureSize),
@@ -150,15 +175,24 @@ class TfrmMain::ControlFactory {
   template <Member<AnimatedImage> kAnimation>
   static void Animation(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
-    (form.*kAnimation)
-        .Create(form.window_, row.id, factory.Bounds(row), form.Scale(kAnimationFrameSize),
-                row.enabled);
+    AnimatedImage& animation = form.*kAnimation;
+    if (factory.refitting_) {
+      animation.Fit(factory.Bounds(row), form.Scale(kAnimationFrameSize));
+      return;
+    }
+    animation.Create(form.window_, row.id, factory.Bounds(row), form.Scale(kAnimationFrameSize),
+                     row.enabled);
   }
 
   template <Member<StatusBar> kBar>
   static void Bar(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
-    (form.*kBar).Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);
+    StatusBar& bar = form.*kBar;
+    if (factory.refitting_) {
+      bar.Fit(factory.Bounds(row), form.font_.get());
+      return;
+    }
+    bar.Create(form.window_, row.id, factory.Bounds(row), form.font_.get(), row.enabled);
   }
 
   // The buttons' keys, as an accelerator table takes them: each command is its button's id.
@@ -185,6 +219,7 @@ class TfrmMain::ControlFactory {
   }
 
   TfrmMain& form_;
+  bool refitting_;
   std::vector<ACCEL> keys_;
 };
 
@@ -216,23 +251,28 @@ std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
   return kRows;
 }
 
-void TfrmMain::CreateControls() {
+void TfrmMain::MakeFonts() {
   font_ = CreateUiFont(Scale(kFontHeight));
   selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
+}
+
+void TfrmMain::KeepSelectorRightOfItsLabel() {
+  KeepRightOf(Item(kIdLblProcedura), cobProcedura_.Handle(), Scale(kLabelGap));
+}
+
+void TfrmMain::CreateControls() {
+  MakeFonts();
   tooltips_ = ::CreateWindowExW(
       WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
       reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
 
-  ControlFactory factory(*this);
+  ControlFactory factory(*this, ControlFactory::Pass::kMake);
   for (const ControlRow& row : Controls()) row.make(factory, row);
   const auto& keys = factory.Keys();
   buttonKeys_.reset(
       ::CreateAcceleratorTableW(const_cast<ACCEL*>(keys.data()), static_cast<int>(keys.size())));
-
-  // The selector stands on its label's line: a label grown for a wider font pushes its left
-  // edge to the right rather than run under it.
-  KeepRightOf(Item(kIdLblProcedura), cobProcedura_.Handle(), Scale(kLabelGap));
+  KeepSelectorRightOfItsLabel();
 
   // Tab moves through the focusable controls in their z-order: the source path, the selector,
   // the destination path and the two boxes.
@@ -241,6 +281,42 @@ void TfrmMain::CreateControls() {
   previous = fneKopiratiU_.PlaceAfter(previous);
   previous = PlaceAfter(chkPrepisiAkoPostoji_.Handle(), previous);
   PlaceAfter(chkKreirajDirektorijum_.Handle(), previous);
+}
+
+void TfrmMain::OnDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  // The controls draw with the old fonts until they are given the new ones.
+  const UniqueFont oldFont = std::move(font_);
+  const UniqueFont oldSelectorFont = std::move(selectorFont_);
+  MakeFonts();
+  ControlFactory factory(*this, ControlFactory::Pass::kRefit);
+  for (const ControlRow& row : Controls()) row.make(factory, row);
+  KeepSelectorRightOfItsLabel();
+  SetIcons();
+  ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The status bar follows the edges of a client area that may have kept its size.
+  RECT client;
+  ::GetClientRect(window_, &client);
+  sbMain_.FollowEdges(client);
+  ::InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TfrmMain::SetIcons() {
+  // The system's icon sizes at 96 pixels per inch, scaled as it scales them.
+  const auto icon = [this](int side96) {
+    const int side = Scale(side96);
+    return UniqueIcon(static_cast<HICON>(
+        ::LoadImageW(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                     MAKEINTRESOURCEW(1), IMAGE_ICON, side, side, 0)));
+  };
+  UniqueIcon big = icon(32);
+  UniqueIcon small = icon(16);
+  ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  // The icons shown until now go once the window has the new ones.
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
 }
 
 HWND TfrmMain::Control(std::wstring_view name) const {

@@ -19,6 +19,7 @@ using UniqueHandleOf = std::unique_ptr<std::remove_pointer_t<Handle>, HandleClos
 using UniqueKey = UniqueHandleOf<HKEY, ::RegCloseKey>;
 using UniqueHandle = UniqueHandleOf<HANDLE, ::CloseHandle>;
 using UniqueFont = UniqueHandleOf<HFONT, ::DeleteObject>;
+using UniqueIcon = UniqueHandleOf<HICON, ::DestroyIcon>;
 using UniqueBitmap = UniqueHandleOf<HBITMAP, ::DeleteObject>;
 using UniqueDc = UniqueHandleOf<HDC, ::DeleteDC>;
 using UniqueFind = UniqueHandleOf<HANDLE, ::FindClose>;

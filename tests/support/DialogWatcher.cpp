@@ -6,9 +6,31 @@
 #include <chrono>
 #include <iterator>
 
+#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace kalvendo::test {
+
+std::vector<std::uint32_t> IconPicture(HICON icon) {
+  ICONINFO parts{};
+  if (!icon || !::GetIconInfo(icon, &parts)) return {};
+  const UniqueBitmap colour(parts.hbmColor);
+  const UniqueBitmap mask(parts.hbmMask);
+  BITMAP size{};
+  ::GetObjectW(colour.get(), sizeof(size), &size);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.bmWidth;
+  info.bmiHeader.biHeight = -size.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.bmWidth) * size.bmHeight + 1);
+  pixels[0] = static_cast<std::uint32_t>(size.bmWidth);
+  const WindowDc screen(nullptr);
+  ::GetDIBits(screen.Get(), colour.get(), 0, static_cast<UINT>(size.bmHeight), pixels.data() + 1,
+              &info, DIB_RGB_COLORS);
+  return pixels;
+}
 
 namespace {
 
@@ -34,7 +56,8 @@ SeenControl See(HWND control) {
                    static_cast<LONG>(::GetWindowLongPtrW(control, GWL_STYLE))};
   ::GetWindowRect(control, &seen.rect);
   if (LowerAscii(seen.className) == L"static" && (seen.style & SS_TYPEMASK) == SS_ICON) {
-    seen.icon = reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0));
+    seen.iconPicture =
+        IconPicture(reinterpret_cast<HICON>(::SendMessageW(control, STM_GETICON, 0, 0)));
   }
   if (LowerAscii(seen.className) == L"edit") {
     seen.selection = static_cast<DWORD>(::SendMessageW(control, EM_GETSEL, 0, 0));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,14 +11,18 @@
 
 namespace kalvendo::test {
 
+// An icon's picture: its width, then its colour pixels row by row; empty for no icon.
+std::vector<std::uint32_t> IconPicture(HICON icon);
+
 // One control of an open dialog as a test saw it.
 struct SeenControl {
   HWND handle = nullptr;
   std::wstring className;
   std::wstring text;
   LONG style = 0;
-  RECT rect{};               // on the screen
-  HICON icon = nullptr;      // a static that shows an icon
+  RECT rect{};  // on the screen
+  // A static that shows an icon: the icon's picture, read while the dialog was open.
+  std::vector<std::uint32_t> iconPicture{};
   DWORD selection = 0;       // an edit: EM_GETSEL's start (low word) and end (high word)
   UINT limit = 0;            // an edit: EM_GETLIMITTEXT
   wchar_t passwordChar = 0;  // an edit: EM_GETPASSWORDCHAR

@@ -23,9 +23,11 @@ class MainWindowTest : public testing::Test {
   void SetUp() override { Open(); }
   void TearDown() override { Destroy(); }
 
-  void Open() {
+  // Opens the window at the screen's scale, or as on a screen of `dpi` pixels per inch.
+  void Open(std::optional<int> dpi = std::nullopt) {
     form_.emplace(key_.Path(), kTestInitialPassword, dialogs_);
-    ASSERT_TRUE(form_->Create(::GetModuleHandleW(nullptr)));
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    ASSERT_TRUE(dpi ? form_->Create(instance, *dpi) : form_->Create(instance));
     form_->Show(SW_SHOWNORMAL);
   }
 

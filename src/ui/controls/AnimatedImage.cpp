@@ -27,13 +27,21 @@ AnimatedImage::~AnimatedImage() {
   if (canvasDc_ && canvasDcDefault_) ::SelectObject(canvasDc_.get(), canvasDcDefault_);
 }
 
-void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled) {
+void AnimatedImage::MakeCanvas(int frameSize) {
   frameSize_ = frameSize;
   const WindowDc screen(nullptr);
-  canvasDc_.reset(::CreateCompatibleDC(screen.Get()));
+  if (!canvasDc_) {
+    canvasDc_.reset(::CreateCompatibleDC(screen.Get()));
+    canvasDcDefault_ = ::GetCurrentObject(canvasDc_.get(), OBJ_BITMAP);
+  }
+  // The bitmap in use is put back out of the canvas before it goes.
+  ::SelectObject(canvasDc_.get(), canvasDcDefault_);
   canvas_.reset(::CreateCompatibleBitmap(screen.Get(), frameSize, frameSize));
-  canvasDcDefault_ = ::SelectObject(canvasDc_.get(), canvas_.get());
+  ::SelectObject(canvasDc_.get(), canvas_.get());
+}
 
+void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled) {
+  MakeCanvas(frameSize);
   stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   // The box reaches onto the field below it; the field, above in the z-order, keeps its border.
   CreateWindowOf(kClassName, nullptr, 0, L"", WS_CHILD | WS_CLIPSIBLINGS | StateStyle(enabled),
@@ -68,6 +76,19 @@ void AnimatedImage::DrawFrame(HDC dc) {
   ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
   ::BitBlt(dc, 0, 0, std::min<int>(client.right, frameSize_),
            std::min<int>(client.bottom, frameSize_), canvasDc_.get(), 0, 0, SRCCOPY);
+}
+
+void AnimatedImage::Fit(const RECT& bounds, int frameSize) {
+  {
+    const std::lock_guard guard(lock_);
+    MakeCanvas(frameSize);
+    // A running animation needs its frames now; a stopped one draws them at its next start.
+    strip_ = Active() ? MakeBitmap(RenderHorseStrip(frameSize)) : UniqueBitmap();
+  }
+  MoveChild(window_, stoppedOnce_ ? RECT{bounds.left, bounds.top, bounds.left + frameSize,
+                                         bounds.top + frameSize}
+                                  : bounds);
+  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void AnimatedImage::Start() {

@@ -26,6 +26,10 @@ class AnimatedImage : public Window<AnimatedImage> {
   // Hidden and stopped, and disabled unless `enabled`. `bounds` is the designed box, used until
   // the animation first stops; from then on the control has one frame's size.
   void Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled = true);
+  // Frames of `frameSize` pixels, drawn anew, and the box at `bounds` (or one frame's size at its
+  // corner once the animation has stopped), also while it runs: the window moved to a screen of
+  // another scale.
+  void Fit(const RECT& bounds, int frameSize);
 
   // Shows the control and starts the timer thread.
   void Start();
@@ -45,6 +49,9 @@ class AnimatedImage : public Window<AnimatedImage> {
   // Waits until the performance counter reaches `due`; false when the animation is stopped
   // meanwhile.
   bool WaitUntil(LONGLONG due, LONGLONG frequency);
+  // The canvas one frame is put together on, `frameSize` pixels square; the caller holds the lock
+  // or the timer is not running.
+  void MakeCanvas(int frameSize);
   // Draws the current frame; the caller holds the lock.
   void DrawFrame(HDC dc);
 

@@ -19,6 +19,11 @@ void CheckBox::Create(HWND parent, int id, const RECT& bounds, const wchar_t* te
   ReceiveCommandsOf(box_);
 }
 
+void CheckBox::Fit(const RECT& bounds, HFONT font) {
+  FitChild(box_, bounds, font);
+  WidenToFitText(box_, CheckBoxWidth(box_));
+}
+
 LRESULT CheckBox::HandleSubclassMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETOBJECT) {
     if (const auto answer = AnswerGetObject(control, wParam, lParam,

@@ -16,6 +16,8 @@ class CheckBox : private Subclass<CheckBox>, private CommandTarget {
   CheckBox() = default;
 
   // Made disabled unless `enabled`. Grows to the right where its text needs more room.
+  // Placed at `bounds` in `font`, widened to show its whole text.
+  void Fit(const RECT& bounds, HFONT font);
   void Create(HWND parent, int id, const RECT& bounds, const wchar_t* text, HFONT font,
               bool enabled, bool checked);
   HWND Handle() const noexcept { return box_; }

@@ -13,6 +13,17 @@ HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* tex
   return window;
 }
 
+void MoveChild(HWND window, const RECT& bounds) {
+  ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FitChild(HWND control, const RECT& bounds, HFONT font) {
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  MoveChild(control, bounds);
+  ::InvalidateRect(control, nullptr, TRUE);
+}
+
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)), L'\0');
   text.resize(static_cast<std::size_t>(

@@ -16,6 +16,13 @@ constexpr DWORD StateStyle(bool enabled) { return enabled ? 0 : WS_DISABLED; }
 HWND CreateChildWindow(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style,
                        const RECT& bounds, int id, HFONT font, DWORD extendedStyle = 0);
 
+// Moves a child window to `bounds`, in its parent's client pixels, keeping its z-order.
+void MoveChild(HWND window, const RECT& bounds);
+
+// Moves a control to `bounds` and gives it `font`, redrawn: the window moved to a screen of another
+// scale.
+void FitChild(HWND control, const RECT& bounds, HFONT font);
+
 // The window's text: a control's, or a window's caption.
 std::wstring WindowText(HWND window);
 

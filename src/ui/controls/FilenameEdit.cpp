@@ -37,19 +37,25 @@ void FilenameEdit::Create(HWND parent, int id, const RECT& bounds, HFONT font, b
   // The button lies over the right end of the field, inside its border. It is a sibling above
   // the field rather than a child of it: the field paints its margin over children. It needs no
   // command id of its own: its click comes here by its window.
-  RECT client;
-  ::GetClientRect(edit_, &client);
-  const int side = client.bottom;
-  POINT corner{client.right - side, 0};
-  ::MapWindowPoints(edit_, parent, &corner, 1);
   button_ = CreateChildWindow(parent, WC_BUTTONW, L"...", WS_CLIPSIBLINGS | BS_PUSHBUTTON | state,
-                              {corner.x, corner.y, corner.x + side, corner.y + side}, 0, font);
-  // The text never runs under the button.
-  ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));
+                              {}, 0, font);
+  Fit(bounds, font);
   Attach(edit_);
   Attach(button_);
   ReceiveCommandsOf(button_);
   PlaceAfter(HWND_TOP);
+}
+
+void FilenameEdit::Fit(const RECT& bounds, HFONT font) {
+  FitChild(edit_, bounds, font);
+  RECT client;
+  ::GetClientRect(edit_, &client);
+  const int side = client.bottom;
+  POINT corner{client.right - side, 0};
+  ::MapWindowPoints(edit_, ::GetParent(edit_), &corner, 1);
+  FitChild(button_, {corner.x, corner.y, corner.x + side, corner.y + side}, font);
+  // The text never runs under the button.
+  ::SendMessageW(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 2));
 }
 
 HWND FilenameEdit::PlaceAfter(HWND previous) {

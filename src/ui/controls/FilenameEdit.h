@@ -21,6 +21,8 @@ class FilenameEdit : private Subclass<FilenameEdit>, private CommandTarget {
   // The field gets the command id `id`; it and its browse button are made disabled unless
   // `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled);
+  // Places the field at `bounds` in `font`, its button over its right end.
+  void Fit(const RECT& bounds, HFONT font);
   HWND Handle() const noexcept { return edit_; }
 
   // The bare path: the shown text when a file of that name exists, otherwise its first word.

@@ -23,17 +23,24 @@ bool PointerInside(HWND window) {
 
 void FlatButton::Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
                         HFONT font, bool enabled) {
+  look_ = look;
   caption_ = look.caption;
-  font_ = font;
-  pictureSize_ = pictureSize;
-  const PixelImage picture = RenderButtonPicture(look.picture, pictureSize);
-  picture_ = MakeBitmap(picture);
-  disabledPicture_ =
-      MakeBitmap(look.disabledPicture ? RenderButtonPicture(*look.disabledPicture, pictureSize)
-                                      : DisabledLook(picture));
   ReceiveCommandsOf(CreateWindowOf(kClassName, nullptr, 0, caption_.c_str(),
                                    WS_CHILD | WS_VISIBLE | StateStyle(enabled), bounds, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))));
+  Fit(bounds, pictureSize, font);
+}
+
+void FlatButton::Fit(const RECT& bounds, int pictureSize, HFONT font) {
+  font_ = font;
+  pictureSize_ = pictureSize;
+  const PixelImage picture = RenderButtonPicture(look_.picture, pictureSize);
+  picture_ = MakeBitmap(picture);
+  disabledPicture_ =
+      MakeBitmap(look_.disabledPicture ? RenderButtonPicture(*look_.disabledPicture, pictureSize)
+                                       : DisabledLook(picture));
+  MoveChild(window_, bounds);
+  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void FlatButton::SetAccessibleName(std::wstring name, std::wstring shortcut) {

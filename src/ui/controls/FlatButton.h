@@ -33,6 +33,9 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
   // disabled unless `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, const Look& look, int pictureSize,
               HFONT font, bool enabled);
+  // Places the button at `bounds` with its pictures drawn anew at `pictureSize` and its caption in
+  // `font`: the window moved to a screen of another scale.
+  void Fit(const RECT& bounds, int pictureSize, HFONT font);
 
   void Enable(bool enabled) { ::EnableWindow(window_, enabled); }
 
@@ -53,6 +56,7 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
 
   std::function<void()> click_;
   AccessibleFacts accessible_{AccessibleFacts::Kind::kPushButton, L"", L"", false};
+  Look look_;
   std::wstring caption_;
   HFONT font_ = nullptr;
   int pictureSize_ = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/controls/ChildWindow.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
@@ -14,6 +15,22 @@ namespace {
 
 // The designed font first, then the nearest of the same pixel height.
 constexpr const wchar_t* kFontNames[] = {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
+
+int CALLBACK NoteSize(const LOGFONTW*, const TEXTMETRICW* metrics, DWORD, LPARAM wanted) {
+  // Stops the enumeration, which then answers 0, at the size wanted.
+  return metrics->tmHeight == static_cast<LONG>(wanted) ? 0 : 1;
+}
+
+// Whether the font selected into `dc` is drawn as it is: a raster font only at a size it is drawn
+// for. At another size the system scales it up by a whole factor, blocky (and Wine draws its
+// letters at their own size, spaced apart).
+bool DrawnAtItsSize(HDC dc, const std::wstring& face, const TEXTMETRICW& metrics) {
+  if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) return true;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  return ::EnumFontFamiliesExW(dc, &wanted, NoteSize, metrics.tmHeight, 0) == 0;
+}
 
 }  // namespace
 
@@ -31,7 +48,10 @@ UniqueFont CreateUiFont(int height) {
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.Get(), &metrics);
     // A pixel short or over still keeps the designed layout; more does not.
-    if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1) break;
+    if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1 &&
+        DrawnAtItsSize(screen.Get(), face, metrics)) {
+      break;
+    }
   }
   return font;
 }
@@ -39,6 +59,22 @@ UniqueFont CreateUiFont(int height) {
 int ScreenDpi() {
   const WindowDc screen(nullptr);
   return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
+int MonitorDpi(const RECT& rect) {
+  UINT dpiX = 0;
+  UINT dpiY = 0;
+  if (SUCCEEDED(late::GetDpiForMonitor(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &dpiX,
+                                       &dpiY)) &&
+      dpiY != 0) {
+    return static_cast<int>(dpiY);
+  }
+  return ScreenDpi();
+}
+
+int WindowDpi(HWND window) {
+  const UINT dpi = late::GetDpiForWindow(window);
+  return dpi != 0 ? static_cast<int>(dpi) : ScreenDpi();
 }
 
 int TextWidth(HWND control) {

@@ -6,12 +6,21 @@
 
 namespace kalvendo {
 
-// The screen's pixels per inch: lengths designed at 96 are scaled by it.
+// The screen's pixels per inch: lengths designed at 96 are scaled by it. The system's setting,
+// which is the primary monitor's when the program started.
 int ScreenDpi();
+
+// The pixels per inch of the monitor that holds most of `rect`, where monitors have a scale of
+// their own (Windows 8.1 and later), else the screen's.
+int MonitorDpi(const RECT& rect);
+
+// The pixels per inch the system scales `window` by: those of the monitor it is on (Windows 10 1607
+// and later), else the screen's.
+int WindowDpi(HWND window);
 
 // A font whose characters are `height` pixels high: MS Sans Serif, the window's designed font,
 // where it has that size (it is a bitmap font drawn for a few sizes at 96 pixels per inch), else
-// the nearest font of the same pixel height.
+// the nearest font of the same pixel height (never MS Sans Serif scaled up from a smaller size).
 UniqueFont CreateUiFont(int height);
 
 // The width a label's text needs in the label's own font.

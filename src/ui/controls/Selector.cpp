@@ -23,6 +23,11 @@ void Selector::Create(HWND parent, int id, const RECT& bounds, int listHeight, H
   ReceiveCommandsOf(combo_);
 }
 
+void Selector::Fit(const RECT& bounds, int listHeight, HFONT font) {
+  FitChild(combo_, {bounds.left, bounds.top, bounds.right, bounds.top + listHeight}, font);
+  FitHeight(bounds.bottom - bounds.top);
+}
+
 // The closed selector's height follows the height of its field, and the frame around the field
 // differs between systems: the field is set, the whole measured, and the field set once more.
 void Selector::FitHeight(int height) {

@@ -23,6 +23,8 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   // `bounds` is the closed selector; its list opens `listHeight` pixels tall below it. The
   // selector is made disabled unless `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, int listHeight, HFONT font, bool enabled);
+  // Places the closed selector at `bounds` in `font`, its list `listHeight` pixels tall.
+  void Fit(const RECT& bounds, int listHeight, HFONT font);
   HWND Handle() const noexcept { return combo_; }
 
   // A fill: Clear turns the list's redrawing off, Select turns it back on, and so does EndFill

@@ -20,6 +20,11 @@ void StatusBar::Create(HWND parent, int id, const RECT& bounds, HFONT font, bool
   Attach(bar_);
 }
 
+void StatusBar::Fit(const RECT& bounds, HFONT font) {
+  height_ = bounds.bottom - bounds.top;
+  FitChild(bar_, bounds, font);
+}
+
 void StatusBar::FollowEdges(const RECT& client) {
   ::MoveWindow(bar_, client.left, client.bottom - height_, client.right - client.left, height_,
                TRUE);

@@ -18,6 +18,8 @@ class StatusBar : private Subclass<StatusBar> {
 
   // Made disabled unless `enabled`.
   void Create(HWND parent, int id, const RECT& bounds, HFONT font, bool enabled);
+  // Takes the height of `bounds` and `font`, and stands at `bounds` until the window is sized.
+  void Fit(const RECT& bounds, HFONT font);
   HWND Handle() const noexcept { return bar_; }
 
   // Stands along the bottom edge of the window's client area, `client`, at its full width.

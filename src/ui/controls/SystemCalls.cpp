@@ -15,6 +15,10 @@ constexpr wchar_t kMultimedia[] = L"winmm.dll";
 constexpr wchar_t kOle[] = L"ole32.dll";
 constexpr wchar_t kOleAutomation[] = L"oleaut32.dll";
 constexpr wchar_t kAccessibility[] = L"oleacc.dll";
+constexpr wchar_t kUser[] = L"user32.dll";
+constexpr wchar_t kShellScaling[] = L"shcore.dll";
+// MDT_EFFECTIVE_DPI: the scale the user chose for the monitor.
+constexpr int kEffectiveDpi = 0;
 
 }  // namespace
 
@@ -47,6 +51,31 @@ BOOL GetOpenFileNameW(OPENFILENAMEW* dialog) {
   static auto* const function =
       SystemFunctionOf<decltype(::GetOpenFileNameW)>(kCommonDialogs, "GetOpenFileNameW");
   return function && function(dialog);
+}
+
+// Declared here: the system's headers show them only to programs that need Windows 10.
+UINT GetDpiForWindow(HWND window) {
+  static auto* const function = SystemFunctionOf<UINT WINAPI(HWND)>(kUser, "GetDpiForWindow");
+  return function ? function(window) : 0;
+}
+
+HRESULT GetDpiForMonitor(HMONITOR monitor, UINT* dpiX, UINT* dpiY) {
+  static auto* const function = SystemFunctionOf<HRESULT WINAPI(HMONITOR, int, UINT*, UINT*)>(
+      kShellScaling, "GetDpiForMonitor");
+  return function ? function(monitor, kEffectiveDpi, dpiX, dpiY) : E_NOTIMPL;
+}
+
+BOOL SystemParametersInfoForDpi(UINT action, UINT parameter, void* value, UINT flags, UINT dpi) {
+  static auto* const function = SystemFunctionOf<BOOL WINAPI(UINT, UINT, void*, UINT, UINT)>(
+      kUser, "SystemParametersInfoForDpi");
+  return function && function(action, parameter, value, flags, dpi);
+}
+
+HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int width, int height,
+                              HICON* icon) {
+  static auto* const function =
+      SystemFunctionOf<decltype(::LoadIconWithScaleDown)>(kCommonControls, "LoadIconWithScaleDown");
+  return function ? function(instance, name, width, height, icon) : E_NOTIMPL;
 }
 
 UINT timeBeginPeriod(UINT milliseconds) {

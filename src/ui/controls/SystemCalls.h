@@ -18,9 +18,18 @@ BOOL RemoveWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id);
 LRESULT DefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 BOOL GetOpenFileNameW(OPENFILENAMEW* dialog);
+// A system icon drawn for this size (common controls 6, Windows Vista and later).
+HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int width, int height,
+                              HICON* icon);
 
 UINT timeBeginPeriod(UINT milliseconds);
 UINT timeEndPeriod(UINT milliseconds);
+
+// Per-monitor scaling, from Windows 8.1 (GetDpiForMonitor) and Windows 10 1607 (the others) on:
+// 0, E_NOTIMPL and FALSE on an older system.
+UINT GetDpiForWindow(HWND window);
+HRESULT GetDpiForMonitor(HMONITOR monitor, UINT* dpiX, UINT* dpiY);
+BOOL SystemParametersInfoForDpi(UINT action, UINT parameter, void* value, UINT flags, UINT dpi);
 
 HRESULT CoInitializeEx(void* reserved, DWORD apartment);
 void CoUninitialize();

@@ -3,15 +3,25 @@
 #include <algorithm>
 
 #include "ui/controls/Layout.h"
+#include "ui/controls/SystemCalls.h"
 
 namespace kalvendo {
 
 namespace {
 
-NONCLIENTMETRICSW SystemFonts(int dpi) {
+// The system's fonts for a screen of `dpi` pixels per inch; the system's own settings are made for
+// `screenDpi`.
+NONCLIENTMETRICSW SystemFonts(int dpi, int screenDpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
-  if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+  if (late::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                       static_cast<UINT>(dpi))) {
+    return metrics;
+  }
+  if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    metrics.lfMessageFont.lfHeight = ::MulDiv(metrics.lfMessageFont.lfHeight, dpi, screenDpi);
+    metrics.lfCaptionFont.lfHeight = ::MulDiv(metrics.lfCaptionFont.lfHeight, dpi, screenDpi);
+  } else {
     // The dialog font of every Windows version then serves both purposes.
     LOGFONTW font{};
     font.lfHeight = -::MulDiv(8, dpi, 72);
@@ -42,8 +52,8 @@ SIZE FrameAround(HWND dialog, SIZE client) {
 
 }  // namespace
 
-DialogFace::DialogFace() : dpi_(ScreenDpi()) {
-  const NONCLIENTMETRICSW fonts = SystemFonts(dpi_);
+DialogFace::DialogFace(HWND dialog) : dpi_(WindowDpi(dialog)), screenDpi_(ScreenDpi()) {
+  const NONCLIENTMETRICSW fonts = SystemFonts(dpi_, screenDpi_);
   messageFont_.reset(::CreateFontIndirectW(&fonts.lfMessageFont));
   captionFont_.reset(::CreateFontIndirectW(&fonts.lfCaptionFont));
   const WindowDc dc(nullptr);
@@ -51,6 +61,10 @@ DialogFace::DialogFace() : dpi_(ScreenDpi()) {
   TEXTMETRICW metrics{};
   ::GetTextMetricsW(dc.Get(), &metrics);
   lineHeight_ = metrics.tmHeight;
+}
+
+int DialogFace::Metric(int index) const {
+  return ::MulDiv(::GetSystemMetrics(index), dpi_, screenDpi_);
 }
 
 SIZE DialogFace::Measure(std::wstring_view text, UINT format, int width) const {
@@ -75,7 +89,7 @@ SIZE DialogFace::ButtonSize(std::initializer_list<std::wstring_view> texts) cons
 
 int DialogFace::CaptionWidth(std::wstring_view caption) const {
   return MeasureWith(captionFont_.get(), caption, DT_SINGLELINE | DT_NOPREFIX, 0).cx +
-         ::GetSystemMetrics(SM_CXSIZE) + Scale(24);
+         Metric(SM_CXSIZE) + Scale(24);
 }
 
 void DialogFace::ApplyTo(HWND dialog) const {

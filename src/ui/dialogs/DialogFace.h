@@ -10,15 +10,17 @@
 namespace kalvendo {
 
 // The face the program's dialogs share: the system's message font, with lengths scaled to the
-// screen's pixels per inch and texts measured as the dialog will draw them. A dialog makes its
-// face when it is shown, so it follows the system's settings of that moment, and keeps it while
-// it is open: its controls draw with the face's font.
+// pixels per inch of the screen the dialog is on and texts measured as the dialog will draw them.
+// A dialog makes its face when it is shown, so it follows the system's settings of that moment,
+// and keeps it while it is open: its controls draw with the face's font.
 class DialogFace {
  public:
-  DialogFace();
+  explicit DialogFace(HWND dialog);
 
   // A length given in pixels at 96 pixels per inch, in this screen's pixels.
   int Scale(int length96) const { return ::MulDiv(length96, dpi_, 96); }
+  // One of the system's measures (SM_CXICON, ...) on this screen.
+  int Metric(int index) const;
   int LineHeight() const { return lineHeight_; }
 
   // The size `text` takes when drawn with DrawTextW and `format` (DT_CALCRECT is added); with
@@ -36,6 +38,7 @@ class DialogFace {
   SIZE MeasureWith(HFONT font, std::wstring_view text, UINT format, int width) const;
 
   int dpi_;
+  int screenDpi_;
   UniqueFont messageFont_;
   UniqueFont captionFont_;
   int lineHeight_;

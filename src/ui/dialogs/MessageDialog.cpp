@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/controls/SystemCalls.h"
 #include "ui/dialogs/DialogFace.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/ScrollingText.h"
@@ -29,16 +30,27 @@ std::vector<Button> ButtonsOf(MessageButtons buttons) {
   return {{IDOK, L"OK"}};
 }
 
-HICON SystemIcon(MessageIcon icon) {
+const wchar_t* SystemIconName(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::kStop:
-      return ::LoadIconW(nullptr, IDI_HAND);
+      return IDI_HAND;
     case MessageIcon::kInformation:
-      return ::LoadIconW(nullptr, IDI_ASTERISK);
+      return IDI_ASTERISK;
     case MessageIcon::kQuestion:
-      return ::LoadIconW(nullptr, IDI_QUESTION);
+      return IDI_QUESTION;
   }
-  return nullptr;
+  return IDI_HAND;
+}
+
+// The system's icon drawn for `size`, else its icon of the system's size.
+UniqueIcon SystemIcon(MessageIcon icon, SIZE size) {
+  HICON made = nullptr;
+  if (SUCCEEDED(
+          late::LoadIconWithScaleDown(nullptr, SystemIconName(icon), size.cx, size.cy, &made))) {
+    return UniqueIcon(made);
+  }
+  // A shared icon of the system's, which is never destroyed: copied so that it can be.
+  return UniqueIcon(::CopyIcon(::LoadIconW(nullptr, SystemIconName(icon))));
 }
 
 class MessageDialog final : public ModalDialog {
@@ -61,11 +73,11 @@ class MessageDialog final : public ModalDialog {
 
  private:
   void OnInit() override {
-    face_.emplace();
+    face_.emplace(Window());
     const DialogFace& face = *face_;
     const int margin = face.Scale(12);
     const int rowGap = face.Scale(16);
-    const SIZE icon{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)};
+    const SIZE icon{face.Metric(SM_CXICON), face.Metric(SM_CYICON)};
     const SIZE button = face.ButtonSize({buttons_.front().text, buttons_.back().text});
     const RECT screen = ScreenOf(Window());
     SIZE text = face.Measure(text_, kTextFormat, (screen.right - screen.left) / 2);
@@ -75,13 +87,13 @@ class MessageDialog final : public ModalDialog {
     if (text.cy > room) {
       scrollingText_.emplace(text_, kTextFormat, text, face.LineHeight());
       if (scrollingText_->Replace(Control(kTextId))) {
-        text = {text.cx + face.Scale(8) + ::GetSystemMetrics(SM_CXVSCROLL),
+        text = {text.cx + face.Scale(8) + face.Metric(SM_CXVSCROLL),
                 room - room % face.LineHeight()};
       }
     }
     face.ApplyTo(Window());
-    ::SendMessageW(Control(kIconId), STM_SETICON, reinterpret_cast<WPARAM>(SystemIcon(kind_.icon)),
-                   0);
+    icon_ = SystemIcon(kind_.icon, icon);
+    ::SendMessageW(Control(kIconId), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
 
     const int textLeft = margin + icon.cx + margin;
     // A text shorter than the icon is centred beside it.
@@ -118,6 +130,7 @@ class MessageDialog final : public ModalDialog {
   const std::vector<Button> buttons_;
   // Made when the box starts; the controls draw with its font until the box is gone.
   std::optional<DialogFace> face_;
+  UniqueIcon icon_;
   // Made for a text too tall for the screen.
   std::optional<ScrollingText> scrollingText_;
 };

@@ -42,7 +42,7 @@ class PromptDialog final : public ModalDialog {
 
  private:
   void OnInit() override {
-    face_.emplace();
+    face_.emplace(Window());
     const DialogFace& face = *face_;
     face.ApplyTo(Window());
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -113,7 +114,11 @@ TEST_P(MessageBoxTest, ShowsCaptionIconTextAndButtonsCentredAndBlocksItsOwner) {
   ASSERT_EQ(statics.size(), 2u);
   const SeenControl& icon = statics[0];
   const SeenControl& text = statics[1];
-  EXPECT_EQ(icon.icon, ::LoadIconW(nullptr, kind.icon));
+  // The system's icon of its kind, at the system's size on a screen of the system's scale.
+  ASSERT_FALSE(icon.iconPicture.empty()) << "the box shows no icon";
+  EXPECT_EQ(icon.iconPicture, IconPicture(::LoadIconW(nullptr, kind.icon)))
+      << "the box shows another icon than the system's of its kind";
+  EXPECT_EQ(icon.iconPicture[0], static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXICON)));
   EXPECT_EQ(text.text, kMessage);
   EXPECT_TRUE(text.style & SS_NOPREFIX);
 
@@ -171,7 +176,8 @@ SCROLLINFO ScrollInfoOf(HWND window) {
 }
 
 TEST_F(WindowDialogsTest, MessageTallerThanTheScreenScrollsInABoxThatStaysOnTheWorkArea) {
-  const std::wstring message = L"Invalid file name - <" + std::wstring(19999, L'x');
+  // At least three screens of text on a screen of 1920 x 1200, wrapped at half its width.
+  const std::wstring message = L"Invalid file name - <" + std::wstring(49999, L'x');
   const std::wstring shown = message + L".";
   bool tabbedToTheText = false;
   SCROLLINFO afterEnd{};

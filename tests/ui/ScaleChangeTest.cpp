@@ -1,0 +1,179 @@
+// The window moved to a screen of another scale (WM_DPICHANGED, as Windows sends it to a
+// per-monitor aware window) looks exactly as a window started on that screen: every control's
+// place and font, and every pixel of its client area as drawn.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "win/Handles.h"
+
+namespace kalvendo::test {
+namespace {
+
+// What the screen shows of one child window: its class, place in the client area, font and
+// whether it is shown.
+struct ChildFace {
+  std::wstring windowClass;
+  RECT rect;
+  LONG fontHeight;
+  std::wstring fontFace;
+  bool visible;
+};
+
+std::wstring Describe(const ChildFace& face) {
+  return face.windowClass + L" at " + std::to_wstring(face.rect.left) + L"," +
+         std::to_wstring(face.rect.top) + L" " + std::to_wstring(face.rect.right - face.rect.left) +
+         L"x" + std::to_wstring(face.rect.bottom - face.rect.top) + L", font " +
+         std::to_wstring(face.fontHeight) + L" " + face.fontFace +
+         (face.visible ? L", shown" : L", hidden");
+}
+
+bool operator==(const ChildFace& a, const ChildFace& b) {
+  return a.windowClass == b.windowClass && ::EqualRect(&a.rect, &b.rect) &&
+         a.fontHeight == b.fontHeight && a.fontFace == b.fontFace && a.visible == b.visible;
+}
+
+// The window's children in their z-order, described as the screen shows them.
+std::vector<ChildFace> FacesOf(HWND window) {
+  std::vector<ChildFace> faces;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ChildFace face{};
+    wchar_t name[64] = {};
+    ::GetClassNameW(child, name, 64);
+    face.windowClass = name;
+    ::GetWindowRect(child, &face.rect);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&face.rect), 2);
+    if (const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0))) {
+      LOGFONTW description{};
+      ::GetObjectW(font, sizeof(description), &description);
+      face.fontHeight = description.lfHeight;
+      face.fontFace = description.lfFaceName;
+    }
+    face.visible = ::IsWindowVisible(child) != FALSE;
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// The client area's pixels as drawn, read back from the window's surface: what Wine hands to the X
+// server, which clips it to the screen.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+Picture PictureOf(HWND window) {
+  ::RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT client;
+  ::GetClientRect(window, &client);
+  Picture picture{client.right, client.bottom, {}};
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  const WindowDc drawn(window);
+  const UniqueDc memory(::CreateCompatibleDC(drawn.Get()));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const UniqueBitmap bitmap(
+      ::CreateDIBSection(drawn.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  {
+    const SelectedObject selected(memory.get(), bitmap.get());
+    ::BitBlt(memory.get(), 0, 0, picture.width, picture.height, drawn.Get(), 0, 0, SRCCOPY);
+  }
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::copy(first, first + picture.pixels.size(), picture.pixels.begin());
+  return picture;
+}
+
+struct Look {
+  RECT window;
+  std::vector<ChildFace> children;
+  Picture picture;
+};
+
+class ScaleChangeTest : public MainWindowTest {
+ protected:
+  void SetUp() override {}
+
+  Look LookOfWindow() const {
+    Look look;
+    ::GetWindowRect(form_->Handle(), &look.window);
+    look.children = FacesOf(form_->Handle());
+    look.picture = PictureOf(form_->Handle());
+    return look;
+  }
+
+  // Opens the window as on a screen of `dpi` pixels per inch, where the placement of the window
+  // closed before, kept for another scale, is not restored.
+  void OpenAt(int dpi) {
+    key_.SetText(L"PixelsPerInch", L"0");
+    Open(dpi);
+  }
+
+  // The window as it looks when started as on a screen of `dpi` pixels per inch.
+  Look StartedAt(int dpi) {
+    OpenAt(dpi);
+    Look look = LookOfWindow();
+    Destroy();
+    return look;
+  }
+
+  // Moves the window to a screen of `dpi` pixels per inch, to the rectangle the system suggests.
+  void ChangeTo(int dpi, const RECT& suggested) const {
+    ::SendMessageW(form_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+  }
+
+  static void ExpectSameLook(const Look& expected, const Look& actual, int dpi) {
+    SCOPED_TRACE("at " + std::to_string(dpi) + " pixels per inch");
+    ASSERT_EQ(expected.children.size(), actual.children.size()) << "another number of controls";
+    for (std::size_t i = 0; i < expected.children.size(); ++i) {
+      EXPECT_TRUE(expected.children[i] == actual.children[i])
+          << "child " << i << " is " << testing::PrintToString(Describe(actual.children[i]))
+          << ", started there it is " << testing::PrintToString(Describe(expected.children[i]));
+    }
+    ASSERT_EQ(expected.picture.width, actual.picture.width) << "another client width";
+    ASSERT_EQ(expected.picture.height, actual.picture.height) << "another client height";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.picture.pixels.size(); ++i) {
+      if (expected.picture.pixels[i] != actual.picture.pixels[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "pixels of the client area differ from a window started there";
+  }
+};
+
+TEST_F(ScaleChangeTest, AWindowMovedToAnotherScaleLooksAsOneStartedThere) {
+  const Look at96 = StartedAt(96);
+  const Look at144 = StartedAt(144);
+  const Look at192 = StartedAt(192);
+  // A larger scale gives larger controls: the comparison is not between alike windows.
+  ASSERT_GT(at144.window.right - at144.window.left, at96.window.right - at96.window.left);
+  ASSERT_GT(at192.picture.height, at144.picture.height);
+  // What lies off the screen is not drawn, and would compare equal unseen.
+  ASSERT_LE(at192.window.right, ::GetSystemMetrics(SM_CXSCREEN))
+      << "the screen is too narrow for the window at 192 pixels per inch: test on 1920 x 1200";
+  ASSERT_LE(at192.window.bottom, ::GetSystemMetrics(SM_CYSCREEN))
+      << "the screen is too low for the window at 192 pixels per inch: test on 1920 x 1200";
+
+  OpenAt(96);
+  ChangeTo(144, at144.window);
+  ExpectSameLook(at144, LookOfWindow(), 144);
+  ChangeTo(192, at192.window);
+  ExpectSameLook(at192, LookOfWindow(), 192);
+  ChangeTo(96, at96.window);
+  ExpectSameLook(at96, LookOfWindow(), 96);
+}
+
+}  // namespace
+}  // namespace kalvendo::test
