@@ -18,10 +18,10 @@ inline std::wstring BenchFolder(const std::wstring& benchmark) {
          L"\\";
 }
 
-// Writes a 1 GiB source of data that nothing can shorten or skip, flushed to the disk.
-inline bool WriteSource(const std::wstring& path) {
+// Writes a source of `gibibytes` GiB of data that nothing can shorten or skip, flushed to the disk.
+inline bool WriteSource(const std::wstring& path, int gibibytes = 1) {
   constexpr DWORD kChunk = 8 << 20;
-  constexpr int kChunks = 128;
+  const int chunks = 128 * gibibytes;
   const UniqueHandle file = OwnFileHandle(
       ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   if (!file) return false;
@@ -33,7 +33,7 @@ inline bool WriteSource(const std::wstring& path) {
     state ^= state << 5;
     byte = static_cast<unsigned char>(state);
   }
-  for (int n = 0; n < kChunks; ++n) {
+  for (int n = 0; n < chunks; ++n) {
     chunk[0] = static_cast<unsigned char>(n);
     DWORD written = 0;
     if (!::WriteFile(file.get(), chunk.data(), kChunk, &written, nullptr) || written != kChunk) {

@@ -9,6 +9,9 @@ rectangle comes to show it whole: a frame that reaches the screen in two parts c
 rectangle that shows no frame (a frame in the making, the field behind the hidden animation)
 counts not at all.
 
+It does all that twice: on a quiet desk, and with another process keeping one core busy, as a
+database server on the operator's computer does.
+
 Usage: animation_at_screen.py <wine runner> <animation_bench.exe>
 """
 import ctypes
@@ -21,6 +24,8 @@ import threading
 import time
 
 FRAME_INTERVAL_MS = 16.0
+GOAL_RATE = 55.0
+GOAL_GAP_MS = 50.0
 Z_PIXMAP = 2
 ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
 
@@ -139,9 +144,8 @@ def figures(shown):
     return (len(shown) - 1) / span, max(gaps) * 1000.0, span, missed
 
 
-def main():
-    runner, program = sys.argv[1], sys.argv[2]
-    screen = Screen()
+def measure(runner, program, screen):
+    """Runs the benchmark program once, watching every copy; the figures of each copy by kind."""
     bench = subprocess.Popen([runner, program], stdout=subprocess.PIPE)
     lines = queue.Queue()
     threading.Thread(target=read_lines, args=(bench.stdout, lines), daemon=True).start()
@@ -173,16 +177,35 @@ def main():
               flush=True)
     if bench.wait() != 0 or not results["new"]:
         sys.exit("the benchmark program failed")
+    return results
+
+
+def main():
+    runner, program = sys.argv[1], sys.argv[2]
+    screen = Screen()
+    print("on a quiet desk:", flush=True)
+    quiet = measure(runner, program, screen)
+    # The operator's computer often runs the database server too: another process keeps one core
+    # busy, at the same priority, from before the first copy to after the last.
+    print("on a busy desk (another process keeps one core busy):", flush=True)
+    load = subprocess.Popen(["sh", "-c", "while :; do :; done"])
+    try:
+        busy = measure(runner, program, screen)
+    finally:
+        load.kill()
+        load.wait()
 
     print(f"one frame every {FRAME_INTERVAL_MS:.0f} ms: {1000.0 / FRAME_INTERVAL_MS:.1f} frames "
           "per second")
-    for kind, label in (("new", "into a new file"), ("existing", "over an existing file")):
-        rounds = results[kind]
-        rate = statistics.median(r[0] for r in rounds)
-        gap = max(r[1] for r in rounds)
-        print(f"2 GiB copy {label}: {rate:.1f} frames per second at the screen (median of "
-              f"{len(rounds)}), ratio {rate / (1000.0 / FRAME_INTERVAL_MS):.2f} to one frame every "
-              f"16 ms; longest gap {gap:.1f} ms")
+    for desk, results in (("quiet", quiet), ("busy", busy)):
+        for kind, label in (("new", "into a new file"), ("existing", "over an existing file")):
+            rounds = results[kind]
+            rate = statistics.median(r[0] for r in rounds)
+            gap = max(r[1] for r in rounds)
+            print(f"{desk} desk, 2 GiB copy {label}: {rate:.1f} frames per second at the screen "
+                  f"(median of {len(rounds)}), ratio {rate / (1000.0 / FRAME_INTERVAL_MS):.2f} to "
+                  f"one frame every 16 ms; longest gap {gap:.1f} ms (goal: at least "
+                  f"{GOAL_RATE:.0f} frames per second, no gap over {GOAL_GAP_MS:.0f} ms)")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
 // The floor the program's start is measured against: a plain program that makes the same window,
 // with the same kinds and number of controls at the same places in common controls 6 (the
 // system's animation control, hidden, standing for the copy animation), shows it and waits for
-// input. It reads no settings and draws no pictures of its own.
+// input. It reads no settings and draws no pictures of its own. Given a source and a destination,
+// it then copies the one to the other with CopyFileW, flushes the copy to disk and says so in a
+// message box, as the window copies (the floor of the memory benchmark).
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <iterator>
 
 #include "win/Handles.h"
@@ -141,6 +144,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
   ::ShowWindow(window, showCommand);
   ::UpdateWindow(window);
+
+  if (__wargv != nullptr && __argc == 3) {
+    const bool copied = ::CopyFileW(__wargv[1], __wargv[2], FALSE) != FALSE;
+    const kalvendo::UniqueHandle copy = kalvendo::OwnFileHandle(
+        ::CreateFileW(__wargv[2], GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ::MessageBoxW(window,
+                  copied && copy && ::FlushFileBuffers(copy.get()) ? L"Kopiranje ja zavrseno!"
+                                                                   : L"Greska u kopiranju fajla!",
+                  L"Information", MB_OK | MB_ICONINFORMATION);
+  }
 
   MSG message{};
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

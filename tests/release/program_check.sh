@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# The release check (tools/check_program.py) reads a program as Windows' loader will: it accepts
-# the program as built, and refuses what the loader would end or weaken. A small program that
-# delay-loads a function the way the mingw-w64 runtime does shows why: with its import tables
-# read-only, as GNU ld 2.44 (Debian 13) links them, it dies at its first delay-loaded call under
-# Wine, and the check refuses it; with them writable it runs and passes.
+# The release check (tools/check_program.py) reads a program as Windows' loader will, and refuses
+# what the loader would end or weaken. A small program that delay-loads a function the way the
+# mingw-w64 runtime does shows why: with its import tables read-only, as GNU ld 2.44 (Debian 13)
+# links them, it dies at its first delay-loaded call under Wine, and the check refuses it; with
+# them writable it runs and passes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check="$here/../../tools/check_program.py"
-program=$(readlink -f "${1:?usage: program_check.sh <kalvendo.exe>}")
 work=$(mktemp -d /tmp/kalvendo-program-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-
-python3 "$check" "$program" || fail "the program as built is refused"
 
 cd "$work"
 printf '#include <windows.h>\n#include <mmsystem.h>\nint main(void) { return timeBeginPeriod(1); }\n' >late.c

@@ -138,6 +138,9 @@ bool AnimatedImage::WaitUntil(LONGLONG due, LONGLONG frequency) {
 }
 
 void AnimatedImage::RunTimer() {
+  // A frame costs well under a millisecond every 16 ms: ahead of the threads of other programs at
+  // normal priority (a database server on the same computer), it keeps its pace on a busy desk.
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs.
   late::timeBeginPeriod(1);
   LARGE_INTEGER frequency;
