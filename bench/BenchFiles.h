@@ -9,6 +9,20 @@
 
 namespace kalvendo::bench {
 
+// A file in the benchmark program's own folder, such as a program it starts.
+inline std::wstring BesideBenchmark(const wchar_t* name) {
+  std::wstring path(32768, L'\0');
+  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  path.resize(path.find_last_of(L'\\') + 1);
+  return path + name;
+}
+
+// Removes a benchmark's key below HKEY_CURRENT_USER with everything under it.
+inline void DeleteKey(const std::wstring& path) {
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+}
+
 // A folder of this run's own in the temporary folder, named for the benchmark; not yet made.
 inline std::wstring BenchFolder(const std::wstring& benchmark) {
   const DWORD size = ::GetTempPathW(0, nullptr);

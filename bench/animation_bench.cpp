@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "NoDialogs.h"
 #include "Settings.h"
 #include "Timing.h"
@@ -27,11 +28,6 @@ using namespace kalvendo;
 
 constexpr LONGLONG kCopySize = 2ll << 30;
 constexpr int kCopyRounds = 3;
-
-void DeleteKey(const std::wstring& path) {
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
-}
 
 // The moment the copy run reports its outcome.
 class TimedDialogs : public bench::NoDialogs {
@@ -109,7 +105,7 @@ int MeasureAnimation() {
     return 1;
   }
 
-  DeleteKey(kRegistryPath);
+  bench::DeleteKey(kRegistryPath);
   const SettingsSection section(kRegistryPath);
   section.StoreNumber(L"BrojProcedura", 1);
   section.StoreText(L"Procedura1", L"Velika");
@@ -148,7 +144,7 @@ int MeasureAnimation() {
       std::fflush(stdout);
     }
   }
-  DeleteKey(kRegistryPath);
+  bench::DeleteKey(kRegistryPath);
   ::DeleteFileW(source.c_str());
   ::DeleteFileW(destination.c_str());
   if (dialogs.failed) {

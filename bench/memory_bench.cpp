@@ -24,6 +24,8 @@
 namespace {
 
 using namespace kalvendo;
+using bench::BesideBenchmark;
+using bench::DeleteKey;
 
 constexpr int kRounds = 3;
 constexpr DWORD kPatience = 600000;
@@ -32,18 +34,6 @@ constexpr wchar_t kProcedureName[] = L"Velika baza";
 // The registry path unattended_bench_program.exe is built with (bench/CMakeLists.txt).
 constexpr wchar_t kUnattendedPath[] = L"Software\\Kalvendo Benchmarks\\Unattended";
 constexpr double kMiB = 1024.0 * 1024.0;
-
-std::wstring BesideBenchmark(const wchar_t* name) {
-  std::wstring path(32768, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.resize(path.find_last_of(L'\\') + 1);
-  return path + name;
-}
-
-void DeleteKey(const std::wstring& path) {
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
-}
 
 void StoreProcedure(const std::wstring& registryPath, const std::wstring& source,
                     const std::wstring& destination) {

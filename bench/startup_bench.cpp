@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BareReads.h"
+#include "BenchFiles.h"
 #include "Settings.h"
 #include "Timing.h"
 #include "settings/SettingsSection.h"
@@ -28,13 +29,6 @@ constexpr DWORD kPatience = 30000;
 // A pause after each ended process, so that no start shares the machine with the tidying up after
 // the one before it.
 constexpr DWORD kSettle = 300;
-
-std::wstring BesideBenchmark(const wchar_t* name) {
-  std::wstring path(32768, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.resize(path.find_last_of(L'\\') + 1);
-  return path + name;
-}
 
 BOOL CALLBACK FindShownWindow(HWND window, LPARAM found) {
   if (!::IsWindowVisible(window)) return TRUE;
@@ -126,8 +120,8 @@ std::optional<Figures> Measure(const std::wstring& floor, const std::wstring& pr
 }  // namespace
 
 int main() {
-  const std::wstring floor = BesideBenchmark(L"startup_floor.exe");
-  const std::wstring program = BesideBenchmark(L"startup_bench_program.exe");
+  const std::wstring floor = bench::BesideBenchmark(L"startup_floor.exe");
+  const std::wstring program = bench::BesideBenchmark(L"startup_bench_program.exe");
 
   DeleteKey(kRegistryPath);
   const auto empty = Measure(floor, program, false);

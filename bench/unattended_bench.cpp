@@ -24,6 +24,8 @@
 namespace {
 
 using namespace kalvendo;
+using bench::BesideBenchmark;
+using bench::DeleteKey;
 
 constexpr int kRounds = 9;
 constexpr DWORD kPatience = 300000;
@@ -31,13 +33,6 @@ constexpr DWORD kPatience = 300000;
 // the one before it.
 constexpr DWORD kSettle = 300;
 constexpr wchar_t kProcedureName[] = L"Noćna kopija";
-
-std::wstring BesideBenchmark(const wchar_t* name) {
-  std::wstring path(32768, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.resize(path.find_last_of(L'\\') + 1);
-  return path + name;
-}
 
 // Seconds from creating the process to its end; nothing when it failed or its exit code was not 0.
 std::optional<double> TimeProcess(const std::wstring& program, const std::wstring& arguments) {
@@ -118,11 +113,6 @@ void Report(const char* what, const std::optional<Figures>& figures) {
   std::printf("  CopyFileW + FlushFileBuffers: %.3f s (median; %.3f-%.3f)\n", floor, floorLeast,
               floorMost);
   std::printf("  ratio: %.2f\n", program / floor);
-}
-
-void DeleteKey(const std::wstring& path) {
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 
 }  // namespace
