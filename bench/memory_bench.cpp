@@ -89,10 +89,13 @@ std::optional<Memory> WhileItCopies(const std::wstring& program, const std::wstr
   auto started = Start(program, arguments);
   if (!started) return std::nullopt;
   Memory memory;
-  ULONGLONG waited = 0;
-  while (::WaitForSingleObject(started->process.get(), kPoll) == WAIT_TIMEOUT) {
+  for (ULONGLONG waited = 0; ::WaitForSingleObject(started->process.get(), kPoll) == WAIT_TIMEOUT;
+       waited += kPoll) {
+    if (waited > kPatience) {
+      ::TerminateProcess(started->process.get(), 1);
+      return std::nullopt;
+    }
     Sample(started->process.get(), memory);
-    if ((waited += kPoll) > kPatience) return std::nullopt;
   }
   DWORD code = 1;
   ::GetExitCodeProcess(started->process.get(), &code);
