@@ -67,8 +67,8 @@ int wmain() {
     startup.hStdOutput = output;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   }
-  // Ctrl+C at the prompt reaches kalvendo.exe too, which decides what it means for a copy; this
-  // process keeps waiting, so that the prompt gets the code kalvendo.exe ends with.
+  // Ctrl+C at the prompt reaches kalvendo.exe too, which ends as any program of the console does;
+  // this process keeps waiting, so that the prompt gets the code kalvendo.exe ends with.
   ::SetConsoleCtrlHandler(nullptr, TRUE);
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, handOn, 0, nullptr,
