@@ -1,14 +1,11 @@
 #include "copy/DataCopy.h"
 
-#include <memory>
-
 #include "copy/FileFacts.h"
+#include "copy/ReadAhead.h"
 
 namespace kalvendo {
 
 namespace {
-
-constexpr DWORD kChunk = 1 << 20;
 
 bool Rewind(HANDLE file) { return ::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN); }
 
@@ -23,21 +20,23 @@ bool WriteAll(HANDLE target, const char* data, DWORD length) {
 }
 
 // Reads the source from its first byte to its end, digesting every chunk and handing it to `take`,
-// which may stop the copy by answering anything but kWhole.
+// which may stop the copy by answering anything but kWhole. The next chunk is read and digested
+// while `take` writes this one; what `read` holds counts only when the outcome is kWhole.
 template <typename Take>
 DataOutcome ReadAll(HANDLE source, ULONGLONG size, ContentDigest& read, Take take) {
   if (!Rewind(source)) return DataOutcome::kReadFailed;
-  const auto chunk = std::make_unique<char[]>(kChunk);
   ULONGLONG total = 0;
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(source, chunk.get(), kChunk, &got, nullptr)) return DataOutcome::kReadFailed;
-    if (got == 0) break;
-    total += got;
-    if (total > size) return DataOutcome::kChanged;
-    read.Add(chunk.get(), got);
-    if (const auto outcome = take(chunk.get(), got); outcome != DataOutcome::kWhole) {
-      return outcome;
+  {
+    ReadAhead chunks(source, read);
+    for (;;) {
+      const ReadAhead::Chunk chunk = chunks.Next();
+      if (chunk.failed) return DataOutcome::kReadFailed;
+      if (chunk.size == 0) break;
+      total += chunk.size;
+      if (total > size) return DataOutcome::kChanged;
+      if (const auto outcome = take(chunk.data, chunk.size); outcome != DataOutcome::kWhole) {
+        return outcome;
+      }
     }
   }
   if (total != size || SizeOf(source) != size) return DataOutcome::kChanged;
