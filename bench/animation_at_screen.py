@@ -9,8 +9,10 @@ rectangle comes to show it whole: a frame that reaches the screen in two parts c
 rectangle that shows no frame (a frame in the making, the field behind the hidden animation)
 counts not at all.
 
-It does all that twice: on a quiet desk, and with another process keeping one core busy, as a
-database server on the operator's computer does.
+It does all that three times: on a quiet desk, 20 copies of each kind; on a quiet desk with a
+source written anew just before each copy, its pages still on their way to the disk while it is
+copied, 3 of each; and with another process keeping one core busy, as a database server on the
+operator's computer does, 3 of each.
 
 Usage: animation_at_screen.py <wine runner> <animation_bench.exe>
 """
@@ -144,9 +146,9 @@ def figures(shown):
     return (len(shown) - 1) / span, max(gaps) * 1000.0, span, missed
 
 
-def measure(runner, program, screen):
+def measure(runner, program, screen, arguments):
     """Runs the benchmark program once, watching every copy; the figures of each copy by kind."""
-    bench = subprocess.Popen([runner, program], stdout=subprocess.PIPE)
+    bench = subprocess.Popen([runner, program, *arguments], stdout=subprocess.PIPE)
     lines = queue.Queue()
     threading.Thread(target=read_lines, args=(bench.stdout, lines), daemon=True).start()
 
@@ -184,20 +186,24 @@ def main():
     runner, program = sys.argv[1], sys.argv[2]
     screen = Screen()
     print("on a quiet desk:", flush=True)
-    quiet = measure(runner, program, screen)
+    quiet = measure(runner, program, screen, ["20"])
+    # A database written just before the copy: the system is still writing its pages out.
+    print("on a quiet desk, the source written anew just before each copy:", flush=True)
+    written = measure(runner, program, screen, ["3", "fresh-source"])
     # The operator's computer often runs the database server too: another process keeps one core
     # busy, at the same priority, from before the first copy to after the last.
     print("on a busy desk (another process keeps one core busy):", flush=True)
     load = subprocess.Popen(["sh", "-c", "while :; do :; done"])
     try:
-        busy = measure(runner, program, screen)
+        busy = measure(runner, program, screen, ["3"])
     finally:
         load.kill()
         load.wait()
 
     print(f"one frame every {FRAME_INTERVAL_MS:.0f} ms: {1000.0 / FRAME_INTERVAL_MS:.1f} frames "
           "per second")
-    for desk, results in (("quiet", quiet), ("busy", busy)):
+    for desk, results in (("quiet", quiet), ("quiet, source just written,", written),
+                          ("busy", busy)):
         for kind, label in (("new", "into a new file"), ("existing", "over an existing file")):
             rounds = results[kind]
             rate = statistics.median(r[0] for r in rounds)

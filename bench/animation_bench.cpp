@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@ namespace {
 using namespace kalvendo;
 
 constexpr LONGLONG kCopySize = 2ll << 30;
-constexpr int kCopyRounds = 3;
 
 // The moment the copy run reports its outcome.
 class TimedDialogs : public bench::NoDialogs {
@@ -91,11 +91,13 @@ void PrintFrames() {
   std::fflush(stdout);
 }
 
-// Copies through the real window, in turn into a new file and over the copy the previous round
-// left. Before each copy it prints where the animation shows on the screen, after it how long the
-// copy took and how many frames the animation's thread drew, for the program that reads the
-// screen meanwhile (bench/animation_at_screen.py).
-int MeasureAnimation() {
+// Copies through the real window, `rounds` times in turn into a new file and over the copy the
+// previous round left; with `freshSource`, the source is written anew before each copy, so that
+// its pages are still on their way to the disk while it is copied. Before each copy it prints
+// where the animation shows on the screen, after it how long the copy took and how many frames the
+// animation's thread drew, for the program that reads the screen meanwhile
+// (bench/animation_at_screen.py).
+int MeasureAnimation(int rounds, bool freshSource) {
   std::wstring temp(MAX_PATH + 1, L'\0');
   temp.resize(::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
   const std::wstring source = temp + L"kalvendo-bench-source.gdb";
@@ -124,9 +126,13 @@ int MeasureAnimation() {
     ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
     ::SendMessageW(selector, CB_SETCURSEL, 1, 0);
     ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
-    for (int round = 0; round < 2 * kCopyRounds && !dialogs.failed; ++round) {
+    for (int round = 0; round < 2 * rounds && !dialogs.failed; ++round) {
       const bool fresh = round % 2 == 0;
       if (fresh) ::DeleteFileW(destination.c_str());
+      if (freshSource && !MakeFile(source, kCopySize)) {
+        std::fprintf(stderr, "cannot write the 2 GiB source file anew\n");
+        return 1;
+      }
       RECT box;
       ::GetWindowRect(form.Control(L"anmKopiranje"), &box);
       // The destination field, above the animation in the z-order, covers its bottom rows.
@@ -156,10 +162,18 @@ int MeasureAnimation() {
 
 }  // namespace
 
-int main() {
+// Arguments: the number of rounds (3 when not given), then "fresh-source" to write the source anew
+// before each copy.
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const bool freshSource = argc > 2 && std::string(argv[2]) == "fresh-source";
+  if (rounds < 1) {
+    std::fprintf(stderr, "usage: animation_bench [rounds [fresh-source]]\n");
+    return 2;
+  }
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   late::InitCommonControlsEx(&classes);
   PrintFrames();
-  return MeasureAnimation();
+  return MeasureAnimation(rounds, freshSource);
 }
