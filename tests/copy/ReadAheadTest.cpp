@@ -33,9 +33,10 @@ UniqueHandle Open(const std::wstring& path, DWORD access) {
 
 TEST(ReadAheadTest, GivesEveryByteInOrderOnceAndDigestsThemAll) {
   constexpr size_t kKiB = 1024;
+  constexpr size_t kChunk = 256 * kKiB;
   // Empty, below one chunk, at and around the chunk of 256 KiB, and more chunks than buffers.
   for (const size_t size :
-       {size_t{0}, size_t{1}, 256 * kKiB - 1, 256 * kKiB, 256 * kKiB + 1, 5 * 256 * kKiB + 4093}) {
+       {size_t{0}, size_t{1}, kChunk - 1, kChunk, kChunk + 1, 5 * kChunk + 4093}) {
     SCOPED_TRACE("a file of " + std::to_string(size) + " bytes");
     const TempFolder folder;
     const std::string bytes = Numbered(size);
@@ -83,7 +84,7 @@ TEST(ReadAheadTest, AFailedReadIsAFailureAndNeverTheEnd) {
 
 TEST(ReadAheadTest, ACallerThatStopsEarlyIsLeftWithoutWaitingForTheRest) {
   const TempFolder folder;
-  WriteBytes(folder / L"izvor.gdb", Numbered(40 * 256 * 1024));
+  WriteBytes(folder / L"izvor.gdb", Numbered(size_t{40} * 256 * 1024));
   const UniqueHandle file = Open(folder / L"izvor.gdb", GENERIC_READ);
   ASSERT_TRUE(file);
   ContentDigest digest;

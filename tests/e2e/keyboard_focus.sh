@@ -7,8 +7,9 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Prints the focused control as the probe sees it (class, left, top, and for the selector
-# whether its list is open and the selected line).
-focused() { "$runner" "$probe" focus 2>/dev/null | tr -d '\r'; }
+# whether its list is open and the selected line); nothing while no control has the focus, which
+# the probe answers with a failure.
+focused() { "$runner" "$probe" focus 2>/dev/null | tr -d '\r' || true; }
 
 expect_focus() {
   local i seen

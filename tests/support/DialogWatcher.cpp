@@ -157,7 +157,13 @@ void DialogWatcher::Watch(const std::wstring& caption, const Action& action, DWO
   seen_.client = {client.right, client.bottom};
   seen_.owner = ::GetWindow(dialog, GW_OWNER);
   seen_.ownerEnabled = seen_.owner && ::IsWindowEnabled(seen_.owner);
+  // A dialog shows itself a moment before it gives one of its controls the focus.
   seen_.focus = FocusOf(dialog);
+  while ((!seen_.focus || (seen_.focus != dialog && !::IsChild(dialog, seen_.focus))) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+    seen_.focus = FocusOf(dialog);
+  }
   ::EnumChildWindows(dialog, &AddControl, reinterpret_cast<LPARAM>(&seen_.controls));
   action(seen_);
 
