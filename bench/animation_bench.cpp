@@ -102,7 +102,8 @@ int MeasureAnimation(int rounds, bool freshSource) {
   temp.resize(::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
   const std::wstring source = temp + L"kalvendo-bench-source.gdb";
   const std::wstring destination = temp + L"kalvendo-bench-copy.gdb";
-  if (!MakeFile(source, kCopySize)) {
+  // With a fresh source every round writes its own.
+  if (!freshSource && !MakeFile(source, kCopySize)) {
     std::fprintf(stderr, "cannot make the 2 GiB source file\n");
     return 1;
   }
