@@ -8,12 +8,18 @@
 #include <cstdio>
 #include <string>
 
+#include "unattended/Outcomes.h"
 #include "win/Handles.h"
 
 namespace {
 
-// kalvendo.exe could not be started; no exit code of kalvendo.exe is 9.
-constexpr int kNotStarted = 9;
+// Ctrl+C and Ctrl+Break at the prompt: kalvendo.exe, which shares the console, gets them too and
+// ends as any program of the console does; this process stays to hand on the code it ends with.
+// A handler routine, unlike ignoring the keys outright (SetConsoleCtrlHandler(NULL, TRUE)), is not
+// passed on to the program this process starts.
+BOOL WINAPI StayForTheExitCode(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
 
 std::wstring OwnFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -67,22 +73,20 @@ int wmain() {
     startup.hStdOutput = output;
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   }
-  // Ctrl+C at the prompt reaches kalvendo.exe too, which ends as any program of the console does;
-  // this process keeps waiting, so that the prompt gets the code kalvendo.exe ends with.
-  ::SetConsoleCtrlHandler(nullptr, TRUE);
+  ::SetConsoleCtrlHandler(StayForTheExitCode, TRUE);
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, handOn, 0, nullptr,
                         nullptr, &startup, &started)) {
     std::fwprintf(stderr, L"kalvendo.com: cannot start %ls (error %lu)\n", program.c_str(),
                   ::GetLastError());
-    return kNotStarted;
+    return static_cast<int>(kalvendo::ExitCode::kNotStarted);
   }
   const kalvendo::UniqueHandle process(started.hProcess);
   const kalvendo::UniqueHandle thread(started.hThread);
   // Without arguments it is the window, which a prompt does not wait for either.
   if (arguments.empty()) return 0;
   ::WaitForSingleObject(process.get(), INFINITE);
-  DWORD code = kNotStarted;
+  DWORD code = static_cast<DWORD>(kalvendo::ExitCode::kNotStarted);
   ::GetExitCodeProcess(process.get(), &code);
   return static_cast<int>(code);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kalvendo {
 
 // How a copy run ended: the copy is on disk and read back whole; one of the three checks refused
@@ -15,5 +17,7 @@ enum class CopyOutcome {
   kVerifyFailed,
   kSourceChanged,
 };
+inline constexpr std::size_t kCopyOutcomeCount =
+    static_cast<std::size_t>(CopyOutcome::kSourceChanged) + 1;
 
 }  // namespace kalvendo

@@ -1,5 +1,6 @@
 #include "copy/CopyRun.h"
 
+#include <iterator>
 #include <optional>
 
 #include "copy/DestinationLock.h"
@@ -34,38 +35,37 @@ bool CleanUpAndMayReplace(const CopyRequest& run, const std::optional<Landing>& 
 
 // The checks before the copy, which touch no indicator. Returns the refusal that ends the run, or
 // nothing when the copy may go ahead. `landing` is where the copy lands, found once its folder is
-// there; nothing while it is not, or where no copy can land.
-std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run,
-                                           std::optional<Landing>& landing) {
+// there; nothing while it is not, or where no copy can land. Folders made here are followed by the
+// destination's lock.
+std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run, std::optional<Landing>& landing,
+                                           DestinationLock& lock) {
   if (!FileExists(run.source)) return CopyOutcome::kSourceMissing;
   if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
-  // Taken as the copy takes the destination: a relative path against the current folder, and a
-  // ":" after the last "\" as part of the name (a stream of a file).
-  const std::wstring folder = FolderHolding(run.destination);
+  // The folder is the path up to its last "\" or ":": empty for a bare name, which is no folder,
+  // and "...\baza.gdb:" for a stream of a file, which is none either.
+  const std::wstring folder = FolderPart(run.destination);
   if (!FolderExists(folder)) {
     if (!run.createFolder) return CopyOutcome::kFolderMissing;
     CreateFolderChain(folder);
+    lock.FollowNewFolders(run.destination);
     landing = FindLanding(run.destination);
   }
   return std::nullopt;
 }
 
+// The box of each outcome, by the outcome.
+constexpr const wchar_t* kMessages[] = {
+    kCopiedMessage,  // kCopied
+    kSourceMissing,  kDestinationExists, kFolderMissing,
+    kCopyFailed,     // kFailed
+    kCopyFailed,     // kVerifyFailed
+    kCopyFailed,     // kSourceChanged
+};
+static_assert(std::size(kMessages) == kCopyOutcomeCount, "one message per outcome");
+
 const wchar_t* MessageOf(CopyOutcome outcome) {
-  switch (outcome) {
-    case CopyOutcome::kCopied:
-      return kCopiedMessage;
-    case CopyOutcome::kSourceMissing:
-      return kSourceMissing;
-    case CopyOutcome::kDestinationExists:
-      return kDestinationExists;
-    case CopyOutcome::kFolderMissing:
-      return kFolderMissing;
-    case CopyOutcome::kFailed:
-    case CopyOutcome::kVerifyFailed:
-    case CopyOutcome::kSourceChanged:
-      break;
-  }
-  return kCopyFailed;
+  const auto at = static_cast<std::size_t>(outcome);
+  return at < std::size(kMessages) ? kMessages[at] : kCopyFailed;
 }
 
 void ShowCopying(RunIndicators& indicators) {
@@ -117,9 +117,10 @@ struct Ended {
 // and no longer: another copy of the destination does not wait for a box to be closed.
 Ended CheckAndCopy(const CopyRequest& run, RunIndicators& indicators) {
   DestinationLock lock(run.destination);
-  const bool lockTaken = lock.TryTake();
+  bool lockTaken = lock.TryTake();
   std::optional<Landing> landing = FindLanding(run.destination);
-  if (const auto refusal = CheckAndPrepare(run, landing)) return {*refusal, false};
+  if (const auto refusal = CheckAndPrepare(run, landing, lock)) return {*refusal, false};
+  lockTaken = lock.TryTake() && lockTaken;
   ShowCopying(indicators);
   return {CopyWhileInputWaits(run, landing, lock, lockTaken, indicators), true};
 }

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "copy/CopyNames.h"
@@ -35,13 +36,38 @@ std::vector<unsigned char> UserSid() {
   return std::vector<unsigned char>(bytes, bytes + ::GetLengthSid(sid));
 }
 
-std::wstring LockName(const std::wstring& destination) {
-  std::wstring key = LongPathForm(destination);
-  ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()),
-                  key.data(), static_cast<int>(key.size()), nullptr, nullptr, 0);
-  wchar_t name[64];
-  std::swprintf(name, std::size(name), L"Global\\Kalvendo-copy-%016llx", HashOfName(key));
-  return name;
+std::wstring Hex(ULONGLONG value) {
+  wchar_t text[24];
+  std::swprintf(text, std::size(text), L"%016llx", value);
+  return text;
+}
+
+// The file number of the folder at `folder`, where it exists and can be asked.
+std::optional<ULONGLONG> FolderNumber(const std::wstring& folder) {
+  const UniqueHandle handle = OwnFileHandle(::CreateFileW(
+      folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle || !::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+  return (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+}
+
+// What the file system makes of the destination: the number of the nearest folder on its way
+// that exists, and the rest of the path below it. The volume is left out: under Wine every drive
+// letter gives the same folder a volume number of its own. Where no folder on the way can be
+// asked, the full path itself.
+std::wstring LockKey(const std::wstring& destination) {
+  const std::wstring full = LongPathForm(destination);
+  // The "\\?\" or "\\.\" before the drive or server: no folder above that is asked.
+  constexpr std::size_t kPrefix = 4;
+  std::size_t cut = full.find_last_of(L'\\');
+  while (cut != std::wstring::npos && cut >= kPrefix) {
+    if (const auto number = FolderNumber(full.substr(0, cut + 1))) {
+      return Hex(*number) + full.substr(cut);
+    }
+    cut = full.find_last_of(L'\\', cut - 1);
+  }
+  return full;
 }
 
 bool OwnedBy(HANDLE object, PSID user) {
@@ -78,26 +104,53 @@ UniqueHandle OpenLock(const std::wstring& name) {
   return mutex;
 }
 
+// Whether a wait gave the mutex to this thread; one whose holder died holding it is given too.
+bool Given(DWORD waited) { return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED; }
+
 }  // namespace
 
-DestinationLock::DestinationLock(const std::wstring& destination)
-    : mutex_(OpenLock(LockName(destination))) {}
+std::wstring DestinationLockName(const std::wstring& destination) {
+  std::wstring key = LockKey(destination);
+  ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()),
+                  key.data(), static_cast<int>(key.size()), nullptr, nullptr, 0);
+  return L"Global\\Kalvendo-copy-" + Hex(HashOfName(key));
+}
+
+DestinationLock::DestinationLock(const std::wstring& destination) {
+  FollowNewFolders(destination);
+}
 
 DestinationLock::~DestinationLock() {
-  if (held_) ::ReleaseMutex(mutex_.get());
+  for (auto it = mutexes_.rbegin(); it != mutexes_.rend(); ++it) {
+    if (it->held) ::ReleaseMutex(it->handle.get());
+  }
+}
+
+void DestinationLock::FollowNewFolders(const std::wstring& destination) {
+  std::wstring name = DestinationLockName(destination);
+  for (const Mutex& mutex : mutexes_) {
+    if (mutex.name == name) return;
+  }
+  UniqueHandle handle = OpenLock(name);
+  mutexes_.push_back({std::move(name), std::move(handle)});
 }
 
 bool DestinationLock::TryTake() {
-  if (!mutex_ || held_) return true;
-  const DWORD waited = ::WaitForSingleObject(mutex_.get(), 0);
-  held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-  return held_ || waited == WAIT_FAILED;
+  // In the order they came: a copy that waits holds only locks named before the one it waits for.
+  for (Mutex& mutex : mutexes_) {
+    if (!mutex.handle || mutex.held) continue;
+    const DWORD waited = ::WaitForSingleObject(mutex.handle.get(), 0);
+    mutex.held = Given(waited);
+    if (!mutex.held && waited != WAIT_FAILED) return false;
+  }
+  return true;
 }
 
 void DestinationLock::Take() {
-  if (!mutex_ || held_) return;
-  const DWORD waited = ::WaitForSingleObject(mutex_.get(), INFINITE);
-  held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  for (Mutex& mutex : mutexes_) {
+    if (!mutex.handle || mutex.held) continue;
+    mutex.held = Given(::WaitForSingleObject(mutex.handle.get(), INFINITE));
+  }
 }
 
 }  // namespace kalvendo

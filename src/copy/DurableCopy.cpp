@@ -18,27 +18,10 @@ namespace kalvendo {
 
 namespace {
 
-// Whether `path` is the source itself, however it is written: other letter case, "..", "/", a
-// link, another name (hard link) of the file.
-bool IsTheSource(const SourceFile& source, const std::wstring& path) {
-  const UniqueHandle file = OwnFileHandle(::CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) return false;
-  const auto info = InfoOf(file.get());
-  return info && SameFile(source.info, *info);
-}
-
 std::optional<ULONGLONG> FreeSpace(const std::wstring& folder) {
   ULARGE_INTEGER available{};
   if (!::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) return std::nullopt;
   return available.QuadPart;
-}
-
-std::optional<ULONGLONG> SizeOfFile(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
 // Whether the folder's volume has room for a copy of the source beside the file it replaces.
@@ -48,12 +31,21 @@ bool RoomForBoth(const SourceFile& source, const Landing& landing) {
   return !available || *available >= source.size;
 }
 
-// Whether a copy straight over the destination can fit once the old data is gone. When it cannot,
+// Whether a copy straight over the held destination can fit in the room the old file takes on the
+// disk (less than its size where it is sparse or compressed) and the free room. When it cannot,
 // the old file is left alone: such a copy would only destroy it and fail.
-bool RoomForOne(const SourceFile& source, const Landing& landing) {
-  const auto old = SizeOfFile(landing.Path());
+bool RoomForOne(const SourceFile& source, const Landing& landing, HANDLE old) {
+  const auto taken = AllocatedSizeOf(old);
   const auto available = FreeSpace(landing.folder);
-  return !old || !available || *available + *old >= source.size;
+  return !taken || !available || *available + *taken >= source.size;
+}
+
+// Keeps every other program from opening the source for writing until the handle closes, where
+// none has it open for writing now: the second read of a copy written straight over the old file
+// then reads what the first read did. Nothing where a writer has it open already; a plain copy
+// takes that risk too.
+UniqueHandle KeepWritersOut(const SourceFile& source) {
+  return OwnFileHandle(::ReOpenFile(source.handle.get(), GENERIC_READ, FILE_SHARE_READ, 0));
 }
 
 CopyOutcome OutcomeOf(DataOutcome outcome) {
@@ -99,7 +91,8 @@ std::optional<Digest> ReadFirst(const SourceFile& source) {
 }
 
 // The source, read whole once already (`first`), written straight into `target` as the system's
-// own copy writes it, then read back from `path`.
+// own copy writes it, then read back from `path`. What was in `target` is gone from the first
+// write on: a source that changes or cannot be read meanwhile leaves it as a plain copy would.
 CopyOutcome WriteInPlace(const SourceFile& source, const Digest& first, HANDLE target,
                          const std::wstring& path) {
   ContentDigest read;
@@ -115,27 +108,35 @@ CopyOutcome WriteInPlace(const SourceFile& source, const Digest& first, HANDLE t
 // too, at the price of the old file's safety when the disk fails meanwhile. The source is read to
 // its end once before anything of the old file is touched.
 CopyOutcome CopyStraightOver(const SourceFile& source, const Landing& landing) {
-  if (!RoomForOne(source, landing)) return CopyOutcome::kFailed;
   const DestinationHold hold = HoldDestination(landing.Path());
-  if (hold.access == DestinationHold::Access::kRefused) return CopyOutcome::kFailed;
+  if (hold.access == DestinationHold::Access::kRefused || source.IsFile(hold.handle.get())) {
+    return CopyOutcome::kFailed;
+  }
+  if (!RoomForOne(source, landing, hold.handle.get())) return CopyOutcome::kFailed;
   const auto first = ReadFirst(source);
   if (!first) return CopyOutcome::kFailed;
+  const UniqueHandle writersOut = KeepWritersOut(source);
   if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
   return WriteInPlace(source, *first, hold.handle.get(), landing.Path());
 }
 
-// A name that cannot be given to a copy of its own: a link that leads nowhere, written through as
-// the system's own copy writes through it (which fails where the link leads nowhere and leaves the
-// link as it is), or a stream of a file, written as the system's own copy writes it. The source is
-// read to its end once first, so that a source that cannot be read leaves an old stream whole.
-CopyOutcome CopyInPlace(const SourceFile& source, const std::wstring& path) {
-  const auto first = ReadFirst(source);
-  if (!first) return CopyOutcome::kFailed;
-  if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
+// A name that cannot be given to a copy of its own, a link that leads nowhere, is written through
+// as the system's own copy writes through it: that fails where the link leads nowhere (a disk that
+// is not there) and leaves the link as it is, and makes the file it names where its folder is
+// there. A file with data that came there meanwhile is nobody's to overwrite unasked (what the
+// system says of the open does not tell: opened through a link it names the link as existing).
+CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path) {
   const UniqueHandle target = OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
-  if (!target) return CopyOutcome::kFailed;
-  return WriteInPlace(source, *first, target.get(), path);
+  if (!target || SizeOf(target.get()) != 0 || source.IsFile(target.get())) {
+    return CopyOutcome::kFailed;
+  }
+  ContentDigest read;
+  const CopyOutcome written = OutcomeOf(
+      CopyData(source.handle.get(), target.get(), source.size, source.info.ftLastWriteTime, read));
+  if (written != CopyOutcome::kCopied) return written;
+  if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
+  return ReadBackAt(path, source, read.Result());
 }
 
 // Fills the temporary file and proves it: the source unchanged, the file read back as it was read.
@@ -161,7 +162,7 @@ CopyOutcome CopyToNewFile(const SourceFile& source, const Landing& landing) {
   // the system does not show is a link that leads nowhere.
   const std::wstring path = landing.Path();
   if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return CopyOutcome::kFailed;
-  return CopyInPlace(source, path);
+  return CopyThroughLink(source, path);
 }
 
 // The copy beside the existing destination, then in its place; nothing when the folder has no room
@@ -178,6 +179,7 @@ std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& l
   if (proven != CopyOutcome::kCopied) return proven;
   // Asked again right before the replace: another program may have opened the file meanwhile.
   DestinationHold hold = HoldDestination(landing.Path());
+  if (source.IsFile(hold.handle.get())) return CopyOutcome::kFailed;
   switch (hold.access) {
     case DestinationHold::Access::kReplace:
       return OutcomeOf(temporary.Replace(landing, std::move(hold), read.Result()));
@@ -197,7 +199,6 @@ std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& l
 }
 
 CopyOutcome CopyOverFile(const SourceFile& source, const Landing& landing) {
-  if (IsTheSource(source, landing.Path())) return CopyOutcome::kFailed;
   // Told before the long copy, and asked again before the replace.
   if (HoldDestination(landing.Path()).access == DestinationHold::Access::kRefused) {
     return CopyOutcome::kFailed;
@@ -212,15 +213,16 @@ CopyOutcome CopyOverFile(const SourceFile& source, const Landing& landing) {
 
 CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing) {
   const auto from = OpenSource(LongPathForm(source));
-  if (!from) return CopyOutcome::kFailed;
+  // Whatever way the copy would go, the source itself is never its destination, however the
+  // destination names it: another letter case, "..", a link, another name (hard link) of the file.
+  if (!from || from->IsAt(landing.Path())) return CopyOutcome::kFailed;
   switch (KindOf(landing)) {
     case LandingKind::kNew:
       return CopyToNewFile(*from, landing);
     case LandingKind::kExisting:
       return CopyOverFile(*from, landing);
     case LandingKind::kUnreached:
-    case LandingKind::kStream:
-      return CopyInPlace(*from, landing.Path());
+      return CopyThroughLink(*from, landing.Path());
     case LandingKind::kNone:
       break;
   }

@@ -28,13 +28,15 @@ namespace kalvendo {
 // Where a plain copy works, this one works too: when the destination's volume has no room for
 // the new data beside the old file, the user may not add a file to its folder, or another program
 // reads the destination and forbids renaming it, the data is written straight over the destination
-// and read back from there, and then a disk that fails meanwhile may cost the old file (the source
-// is read to its end once before, so a source that cannot be read, or that changes, never does).
-// A stream of a file is written as the system's own copy writes it, after the same first read.
-// Where a plain copy fails, this one fails too: a read-only destination, one that another program
-// holds so that a plain copy cannot open it, a link that leads nowhere. Besides, a destination
-// that is the source itself (however it is written), and one that another program has open for
-// writing, are refused.
+// and read back from there. The source is read to its end once before the old file is touched, so
+// a source that cannot be read, or changes, before then costs nothing, and from then on nobody may
+// open it for writing where the system lets the copy keep writers out; what still tears the old
+// file then (a writer that had the source open already, a disk that fails) tears a plain copy too.
+// Where even one copy cannot fit in the room the old file takes and the free room, nothing is
+// tried. Where a plain copy fails, this one fails too: a read-only destination, one that another
+// program holds so that a plain copy cannot open it, a link that leads nowhere. Besides, a
+// destination that is the source itself (however it is written, asked of the file system on every
+// way the copy may go), and one that another program has open for writing, are refused.
 //
 // kCopied once the whole copy is on disk under the destination's name and read back as the source
 // gave it; kVerifyFailed when the bytes read back differ, kSourceChanged when the source changed

@@ -2,7 +2,19 @@
 
 #include <vector>
 
+#include "win/FileSystem.h"
+#include "win/Handles.h"
+
 namespace kalvendo {
+
+namespace {
+
+bool SameTime(const FILETIME& first, const FILETIME& second) {
+  return first.dwLowDateTime == second.dwLowDateTime &&
+         first.dwHighDateTime == second.dwHighDateTime;
+}
+
+}  // namespace
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InfoOf(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};
@@ -10,10 +22,31 @@ std::optional<BY_HANDLE_FILE_INFORMATION> InfoOf(HANDLE file) {
   return info;
 }
 
+std::optional<BY_HANDLE_FILE_INFORMATION> FactsAt(const std::wstring& path) {
+  if (path.empty()) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return std::nullopt;
+  }
+  const UniqueHandle file = OwnFileHandle(
+      ::CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                    nullptr));
+  if (!file) return std::nullopt;
+  return InfoOf(file.get());
+}
+
 std::optional<ULONGLONG> SizeOf(HANDLE file) {
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file, &size)) return std::nullopt;
   return static_cast<ULONGLONG>(size.QuadPart);
+}
+
+std::optional<ULONGLONG> AllocatedSizeOf(HANDLE file) {
+  FILE_STANDARD_INFO standard{};
+  if (!::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof(standard))) {
+    return std::nullopt;
+  }
+  return static_cast<ULONGLONG>(standard.AllocationSize.QuadPart);
 }
 
 std::optional<std::wstring> FinalPathOf(HANDLE file) {
@@ -59,11 +92,12 @@ bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,
 }
 
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {
-  const auto sameTime = [](const FILETIME& a, const FILETIME& b) {
-    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
-  };
-  return SameFileInFolder(first, second) && sameTime(first.ftCreationTime, second.ftCreationTime) &&
-         sameTime(first.ftLastWriteTime, second.ftLastWriteTime);
+  if (!SameFileIndex(first, second)) return false;
+  const bool numbered = first.dwVolumeSerialNumber != 0 &&
+                        (first.nFileIndexHigh != 0 || first.nFileIndexLow != 0);
+  return numbered || (SameFileInFolder(first, second) &&
+                      SameTime(first.ftCreationTime, second.ftCreationTime) &&
+                      SameTime(first.ftLastWriteTime, second.ftLastWriteTime));
 }
 
 }  // namespace kalvendo

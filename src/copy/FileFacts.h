@@ -10,8 +10,18 @@ namespace kalvendo {
 // What the system tells of an open file.
 std::optional<BY_HANDLE_FILE_INFORMATION> InfoOf(HANDLE file);
 
+// What the system tells of the file at `path`, reached through any links on the way: opened for
+// its attributes alone and shared with every kind of access, so that it can be asked beside any
+// program that holds it. Nothing when it cannot be opened, a folder included (GetLastError says
+// why).
+std::optional<BY_HANDLE_FILE_INFORMATION> FactsAt(const std::wstring& path);
+
 // The size of an open file.
 std::optional<ULONGLONG> SizeOf(HANDLE file);
+
+// The room an open file takes on its disk, which for a sparse or compressed file is less than its
+// size.
+std::optional<ULONGLONG> AllocatedSizeOf(HANDLE file);
 
 // The path by which the system reaches an open file or folder, every link on the way followed,
 // in long form ("\\?\C:\..." or "\\?\UNC\..."); nothing where the system cannot tell (some
@@ -24,10 +34,10 @@ bool RenameOpenFile(HANDLE file, const std::wstring& destination, bool replaceEx
 // Whether two paths compare equal as the file system compares names: without regard to case.
 bool SamePath(const std::wstring& first, const std::wstring& second);
 
-// Whether two descriptions are of one file. The volume serial number and file index say so on
-// Windows; the size and times, which two handles of one file always share, are compared as well,
-// since some file systems repeat them (under Wine every tmpfs has serial 0 and its own inode
-// numbers from 1 up) and some network servers give every file the index 0.
+// Whether two descriptions, taken at one moment, are of one file: the same volume and file index,
+// whatever its size and times. Where the volume or the file gives no number of its own (under Wine
+// every tmpfs has the serial number 0 and its own file indexes from 1 up; some network servers
+// give every file the index 0), the size and times must agree as well.
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second);
 
 // Whether two descriptions are of one file by the volume and the file index alone, whatever

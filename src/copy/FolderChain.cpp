@@ -25,8 +25,11 @@ void CreateFolderChain(const std::wstring& folder) {
   for (;;) {
     if (current.empty()) throw Error(L"Cannot create the folder " + folder);
     const std::wstring bare = WithoutTrailingSeparator(current);
+    if (bare.size() < 3 || FolderExists(current) || FolderExists(bare)) break;
     const std::wstring parent = FolderPart(bare);
-    if (bare.size() < 3 || FolderExists(bare) || parent == bare) break;
+    // Only a path that ends in ":" is its own folder part: "...\baza.gdb:", before the name of a
+    // stream of a file, is no folder and none can be made of it.
+    if (parent == bare) throw Error(L"Cannot create the folder " + folder);
     missing.push_back(bare);
     current = parent;
   }

@@ -20,18 +20,6 @@ std::optional<std::wstring> ReachedPath(const std::wstring& path, DWORD flags) {
   return FinalPathOf(handle.get()).value_or(path);
 }
 
-// A ":" in the name names a stream of the file before it; Wine, which has no streams, takes the
-// whole as a file's name, as its own copy does.
-bool IsStreamName(const std::wstring& name) { return name.find(L':') != std::wstring::npos; }
-
-std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
-  const UniqueHandle handle = OwnFileHandle(::CreateFileW(
-      LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!handle) return std::nullopt;
-  return InfoOf(handle.get());
-}
-
 }  // namespace
 
 std::optional<Landing> FindLanding(const std::wstring& destination) {
@@ -43,7 +31,7 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
 
   const auto nameStart = full.find_last_of(L'\\') + 1;
   const std::wstring name = full.substr(nameStart);
-  if (listed && !IsStreamName(name)) {
+  if (listed) {
     if (const auto reached = ReachedPath(full, 0)) {
       const auto reachedName = reached->find_last_of(L'\\') + 1;
       return Landing{reached->substr(0, reachedName), reached->substr(reachedName)};
@@ -56,7 +44,6 @@ std::optional<Landing> FindLanding(const std::wstring& destination) {
 }
 
 LandingKind KindOf(const Landing& landing) {
-  if (IsStreamName(landing.name)) return LandingKind::kStream;
   const std::wstring path = landing.Path();
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -64,18 +51,6 @@ LandingKind KindOf(const Landing& landing) {
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return LandingKind::kNone;
   return ReachedPath(path, 0) ? LandingKind::kExisting : LandingKind::kUnreached;
-}
-
-bool NameOneFile(const std::wstring& first, const std::wstring& second) {
-  if (first.empty() || second.empty()) return false;
-  const auto firstLanding = FindLanding(first);
-  const auto secondLanding = FindLanding(second);
-  if (firstLanding && secondLanding && SamePath(firstLanding->Path(), secondLanding->Path())) {
-    return true;
-  }
-  const auto firstFile = IdentityOf(first);
-  const auto secondFile = IdentityOf(second);
-  return firstFile && secondFile && SameFile(*firstFile, *secondFile);
 }
 
 }  // namespace kalvendo

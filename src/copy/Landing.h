@@ -24,13 +24,8 @@ enum class LandingKind {
   kNew,        // no file of that name, as far as the system shows
   kExisting,   // a file, reached through any links
   kUnreached,  // a name the system lists but cannot open as a file: a link that leads nowhere
-  kStream,     // a stream of a file ("baza.gdb:kopija"), which has no name of its own to take
   kNone,       // a folder, or a name that cannot be asked about: no copy lands there
 };
 LandingKind KindOf(const Landing& landing);
-
-// Whether two paths name one file, however each is written: the same file where it exists (through
-// links, or as another name of it), the same place in the same folder where it does not.
-bool NameOneFile(const std::wstring& first, const std::wstring& second);
 
 }  // namespace kalvendo

@@ -79,22 +79,39 @@ struct NameHolds {
 };
 
 NameHolds WhatTheNameHolds(const std::wstring& path) {
-  const UniqueHandle file = OwnFileHandle(::CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, 0, nullptr));
   NameHolds holds;
-  if (!file) {
-    const DWORD error = ::GetLastError();
+  const auto info = FactsAt(path);
+  if (!info) {
     // A link that leads nowhere is not found either: whether a name is really free is only known
     // when a new name is made under it. A folder, which cannot be opened so, is not known.
-    if (error == ERROR_FILE_NOT_FOUND) holds.kind = NameHolds::Kind::kNothing;
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) holds.kind = NameHolds::Kind::kNothing;
     return holds;
   }
-  if (const auto info = InfoOf(file.get())) {
-    holds.kind = NameHolds::Kind::kFile;
-    holds.info = *info;
-  }
+  holds.kind = NameHolds::Kind::kFile;
+  holds.info = *info;
   return holds;
+}
+
+// Whether a regular file of the folder, not a leftover and reached by its own name (not through a
+// link), is `file` under another name than `ownName`.
+bool NamedAgainIn(const std::wstring& folder, const std::wstring& ownName,
+                  const BY_HANDLE_FILE_INFORMATION& file) {
+  WIN32_FIND_DATAW data;
+  const UniqueFind find = OwnFindHandle(::FindFirstFileExW(
+      (folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+  if (!find) return false;
+  do {
+    const std::wstring name = data.cFileName;
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        name == ownName || name.starts_with(L"~kalvendo-") ||
+        data.nFileSizeHigh != file.nFileSizeHigh || data.nFileSizeLow != file.nFileSizeLow) {
+      continue;
+    }
+    if (const auto other = FactsOfName(folder + name); other && SameFileInFolder(*other, file)) {
+      return true;
+    }
+  } while (::FindNextFileW(find.get(), &data));
+  return false;
 }
 
 bool IsFile(const NameHolds& holds, const BY_HANDLE_FILE_INFORMATION& file) {
@@ -104,21 +121,22 @@ bool IsFile(const NameHolds& holds, const BY_HANDLE_FILE_INFORMATION& file) {
 // The cleanup of one dead copy's files in one folder.
 class DeadCopy {
  public:
-  DeadCopy(const std::wstring& folder, const CleanupFor& run) : folder_(folder), run_(run) {}
+  DeadCopy(const std::wstring& folder, const std::optional<BY_HANDLE_FILE_INFORMATION>& source)
+      : folder_(folder), source_(source) {}
 
   void CleanUp(const CopyLeftovers& copy) {
     bool keepTemporary = false;
     for (const auto& [backup, destination] : copy.backups) {
       if (!ResolveBackup(backup, destination, copy.temporary.has_value())) keepTemporary = true;
     }
-    if (copy.temporary && !keepTemporary) RemoveTemporary(*copy.temporary, copy);
+    if (copy.temporary && !keepTemporary) RemoveTemporary(*copy.temporary);
   }
 
  private:
   // Opened as the program's own file, and not the run's source.
   std::optional<OwnFile> Open(const std::wstring& name) const {
     auto file = OwnFile::Open(folder_ + name);
-    if (!file || (run_.source && SameFileInFolder(file->Info(), *run_.source))) return std::nullopt;
+    if (!file || (source_ && SameFileInFolder(file->Info(), *source_))) return std::nullopt;
     return file;
   }
 
@@ -131,7 +149,10 @@ class DeadCopy {
     // A put-back that was cut off: the old data is under the destination's name already.
     if (IsFile(holds, file->Info())) return file->Delete();
     if (file->HasOtherNames()) return false;
-    if (!replacementCut) return file->Delete();
+    // The replacement went through, but whether the name then held the whole copy is not known
+    // here: a copy that died before it had proved it, or whose old file could not be put back,
+    // leaves the only whole data under this name. It stays.
+    if (!replacementCut) return false;
     switch (holds.kind) {
       case NameHolds::Kind::kNothing:
         return file->MoveToFreeName(folder_ + destination);
@@ -145,32 +166,18 @@ class DeadCopy {
     return false;
   }
 
-  void RemoveTemporary(const std::wstring& temporary, const CopyLeftovers& copy) const {
+  // A temporary file that is another name of a file in the folder is a new destination whose copy
+  // died between taking the destination's name and giving up its own: the data stays under that
+  // name, whichever procedure's it is.
+  void RemoveTemporary(const std::wstring& temporary) const {
     auto file = Open(temporary);
     if (!file) return;
-    if (!file->HasOtherNames() || IsANameOfADestination(file->Info(), copy)) file->Delete();
-  }
-
-  // Whether the file is what the run's destination's name, or the name of one of the copy's
-  // destinations, holds.
-  bool IsANameOfADestination(const BY_HANDLE_FILE_INFORMATION& file,
-                             const CopyLeftovers& copy) const {
-    if (IsFile(WhatTheNameHolds(folder_ + run_.destinationName), file)) return true;
-    for (const auto& [backup, destination] : copy.backups) {
-      if (IsFile(WhatTheNameHolds(folder_ + destination), file)) return true;
-    }
-    return false;
+    if (!file->HasOtherNames() || NamedAgainIn(folder_, temporary, file->Info())) file->Delete();
   }
 
   const std::wstring& folder_;
-  const CleanupFor& run_;
+  const std::optional<BY_HANDLE_FILE_INFORMATION>& source_;
 };
-
-std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
-  const NameHolds holds = WhatTheNameHolds(LongPathForm(path));
-  if (holds.kind != NameHolds::Kind::kFile) return std::nullopt;
-  return holds.info;
-}
 
 }  // namespace
 
@@ -179,10 +186,11 @@ const ProcessLookup& SystemProcesses() {
   return processes;
 }
 
-void RemoveLeftovers(const std::wstring& folder, const CleanupFor& run,
+void RemoveLeftovers(const std::wstring& folder,
+                     const std::optional<BY_HANDLE_FILE_INFORMATION>& source,
                      const ProcessLookup& processes) {
   const CopyMaker& self = ThisProcess();
-  DeadCopy cleanup(folder, run);
+  DeadCopy cleanup(folder, source);
   // The folder is listed first and changed afterwards.
   for (const auto& [key, copy] : ListLeftovers(folder)) {
     const auto [processId, started] = std::pair(std::get<0>(key), std::get<1>(key));
@@ -193,7 +201,7 @@ void RemoveLeftovers(const std::wstring& folder, const CleanupFor& run,
 }
 
 void RemoveLeftoversBeside(const Landing& landing, const std::wstring& source) {
-  RemoveLeftovers(landing.folder, CleanupFor{IdentityOf(source), landing.name});
+  RemoveLeftovers(landing.folder, FactsAt(source));
 }
 
 }  // namespace kalvendo

@@ -21,20 +21,39 @@ void CloseDeleted(UniqueHandle file) {
   file.reset();
 }
 
+namespace {
+
+// What the system tells of the file open by `path`, when it is a regular file reached by that very
+// name: Windows opens a link itself and marks it a reparse point; Wine opens the file a Linux link
+// names and shows no mark, but the path it reaches the file by is then the target's.
+std::optional<BY_HANDLE_FILE_INFORMATION> NamedFileInfo(HANDLE file, const std::wstring& path) {
+  const auto info = InfoOf(file);
+  constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  if (!info || (info->dwFileAttributes & kNoFile)) return std::nullopt;
+  const auto reached = FinalPathOf(file);
+  if (reached && !SamePath(*reached, path)) return std::nullopt;
+  return info;
+}
+
+}  // namespace
+
+std::optional<BY_HANDLE_FILE_INFORMATION> FactsOfName(const std::wstring& path) {
+  const UniqueHandle file = OwnFileHandle(::CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) return std::nullopt;
+  return NamedFileInfo(file.get(), path);
+}
+
 std::optional<OwnFile> OwnFile::Open(const std::wstring& path) {
   // Sharing neither deletion nor renaming keeps the name ours while the handle is open.
   UniqueHandle file = OwnFileHandle(
       ::CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return std::nullopt;
-  const auto info = InfoOf(file.get());
-  constexpr DWORD kNotOurs =
-      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
-  if (!info || (info->dwFileAttributes & kNotOurs)) return std::nullopt;
-  // Windows opens a link itself and marks it a reparse point; Wine opens the file a Linux link
-  // names and shows no mark, but the path it reaches the file by is then the target's.
-  const auto reached = FinalPathOf(file.get());
-  if (reached && !SamePath(*reached, path)) return std::nullopt;
+  const auto info = NamedFileInfo(file.get(), path);
+  // The program makes no read-only file: one is not its own as it left it.
+  if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return std::nullopt;
   return OwnFile(std::move(file), path, *info);
 }
 

@@ -45,6 +45,11 @@ class OwnFile {
   BY_HANDLE_FILE_INFORMATION info_;
 };
 
+// What the system tells of the regular file that has the name `path` itself (a full path in long
+// form), asked of the name and not of a file that a link there names; nothing for a folder, a link
+// or a name that cannot be opened.
+std::optional<BY_HANDLE_FILE_INFORMATION> FactsOfName(const std::wstring& path);
+
 // Marks an open file to be deleted when its last handle closes (or clears the mark), as a
 // program's own temporary file is: the system then removes it even when the program dies.
 bool MarkForDeletion(HANDLE file, bool deleted);

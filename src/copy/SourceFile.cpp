@@ -25,24 +25,45 @@ std::optional<LONGLONG> JournalNumberOf(HANDLE file) {
   return usn->Usn;
 }
 
+std::optional<LONGLONG> ChangeTimeOf(HANDLE file) {
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic))) {
+    return std::nullopt;
+  }
+  return basic.ChangeTime.QuadPart;
+}
+
 std::optional<ContentStamp> StampOf(HANDLE file) {
   const auto info = InfoOf(file);
   if (!info) return std::nullopt;
   return ContentStamp{(ULONGLONG{info->nFileSizeHigh} << 32) | info->nFileSizeLow,
-                      info->ftLastWriteTime, JournalNumberOf(file)};
-}
-
-bool operator==(const FILETIME& first, const FILETIME& second) {
-  return first.dwLowDateTime == second.dwLowDateTime &&
-         first.dwHighDateTime == second.dwHighDateTime;
+                      info->ftLastWriteTime, ChangeTimeOf(file), JournalNumberOf(file)};
 }
 
 }  // namespace
 
+bool SameContent(const ContentStamp& before, const ContentStamp& after) {
+  return before.size == after.size &&
+         before.lastWrite.dwLowDateTime == after.lastWrite.dwLowDateTime &&
+         before.lastWrite.dwHighDateTime == after.lastWrite.dwHighDateTime &&
+         before.changeTime == after.changeTime && before.journalNumber == after.journalNumber;
+}
+
 bool SourceFile::Unchanged() const {
   const auto now = StampOf(handle.get());
-  return now && now->size == stamp.size && now->lastWrite == stamp.lastWrite &&
-         now->journalNumber == stamp.journalNumber;
+  return now && SameContent(stamp, *now);
+}
+
+bool SourceFile::IsFile(HANDLE file) const {
+  const auto mine = InfoOf(handle.get());
+  const auto other = InfoOf(file);
+  return mine && other && SameFile(*mine, *other);
+}
+
+bool SourceFile::IsAt(const std::wstring& path) const {
+  const auto other = FactsAt(path);
+  const auto mine = InfoOf(handle.get());
+  return mine && other && SameFile(*mine, *other);
 }
 
 std::optional<SourceFile> OpenSource(const std::wstring& path) {

@@ -5,59 +5,66 @@ namespace kalvendo {
 namespace {
 
 constexpr Outcome kTable[] = {
-    {ExitCode::kDone, L"copied", L"copied (or the list or this text printed)"},
-    {ExitCode::kSourceMissing, L"source-missing", L"the source file does not exist"},
-    {ExitCode::kDestinationExists, L"destination-exists",
+    {RunOutcome::kCopied, ExitCode::kDone, L"copied", L"copied (or the list or this text printed)"},
+    {RunOutcome::kSourceMissing, ExitCode::kSourceMissing, L"source-missing",
+     L"the source file does not exist"},
+    {RunOutcome::kDestinationExists, ExitCode::kDestinationExists, L"destination-exists",
      L"the destination exists and may not be replaced"},
-    {ExitCode::kFolderMissing, L"folder-missing",
+    {RunOutcome::kFolderMissing, ExitCode::kFolderMissing, L"folder-missing",
      L"the destination folder does not exist and may not be created"},
-    {ExitCode::kCopyFailed, L"copy-failed", L"the copy failed"},
-    {ExitCode::kCopyFailed, L"verify-failed",
+    {RunOutcome::kCopyFailed, ExitCode::kCopyFailed, L"copy-failed", L"the copy failed"},
+    {RunOutcome::kVerifyFailed, ExitCode::kCopyFailed, L"verify-failed",
      L"the copy read back from its disk differs from the source as it was read"},
-    {ExitCode::kCopyFailed, L"source-changed", L"the source changed while it was copied"},
-    {ExitCode::kNoSuchProcedure, L"no-such-procedure", L"no procedure bears the name"},
-    {ExitCode::kNoSuchProcedure, L"ambiguous-name", L"more than one procedure bears the name"},
-    {ExitCode::kStoreError, L"store-error", L"the procedures could not be read"},
-    {ExitCode::kWrongArguments, L"", L"wrong arguments"},
-    {ExitCode::kLogNotWritten, L"copied", L"copied, but the log could not be written"},
+    {RunOutcome::kSourceChanged, ExitCode::kCopyFailed, L"source-changed",
+     L"the source changed while it was copied"},
+    {RunOutcome::kNoSuchProcedure, ExitCode::kNoSuchProcedure, L"no-such-procedure",
+     L"no procedure bears the name"},
+    {RunOutcome::kAmbiguousName, ExitCode::kNoSuchProcedure, L"ambiguous-name",
+     L"more than one procedure bears the name"},
+    {RunOutcome::kStoreError, ExitCode::kStoreError, L"store-error",
+     L"the procedures could not be read"},
+    {RunOutcome::kWrongArguments, ExitCode::kWrongArguments, L"", L"wrong arguments"},
+    {RunOutcome::kLogNotWritten, ExitCode::kLogNotWritten, L"copied",
+     L"copied, but the log could not be written"},
+    {RunOutcome::kNotStarted, ExitCode::kNotStarted, L"",
+     L"kalvendo.com could not start kalvendo.exe"},
 };
 
-// The row of this code and word; every caller names one that the table holds.
-const Outcome& Row(ExitCode code, std::wstring_view word) {
-  for (const Outcome& row : kTable) {
-    if (row.code == code && row.word == word) return row;
+// Every outcome has its row, at its own place: the table is indexed by the enum.
+constexpr bool IndexedByOutcome() {
+  if (std::size(kTable) != kRunOutcomeCount) return false;
+  for (std::size_t at = 0; at < std::size(kTable); ++at) {
+    if (kTable[at].outcome != static_cast<RunOutcome>(at)) return false;
   }
-  return kTable[0];
+  return true;
 }
+static_assert(IndexedByOutcome(), "one row per RunOutcome, in its order");
 
 }  // namespace
 
 std::span<const Outcome> Outcomes() { return kTable; }
 
-const Outcome& OutcomeOf(CopyOutcome outcome) {
+const Outcome& OutcomeOf(RunOutcome outcome) { return kTable[static_cast<std::size_t>(outcome)]; }
+
+RunOutcome FromCopy(CopyOutcome outcome) {
   switch (outcome) {
     case CopyOutcome::kCopied:
-      return Row(ExitCode::kDone, L"copied");
+      return RunOutcome::kCopied;
     case CopyOutcome::kSourceMissing:
-      return Row(ExitCode::kSourceMissing, L"source-missing");
+      return RunOutcome::kSourceMissing;
     case CopyOutcome::kDestinationExists:
-      return Row(ExitCode::kDestinationExists, L"destination-exists");
+      return RunOutcome::kDestinationExists;
     case CopyOutcome::kFolderMissing:
-      return Row(ExitCode::kFolderMissing, L"folder-missing");
+      return RunOutcome::kFolderMissing;
     case CopyOutcome::kFailed:
-      break;
+      return RunOutcome::kCopyFailed;
     case CopyOutcome::kVerifyFailed:
-      return Row(ExitCode::kCopyFailed, L"verify-failed");
+      return RunOutcome::kVerifyFailed;
     case CopyOutcome::kSourceChanged:
-      return Row(ExitCode::kCopyFailed, L"source-changed");
+      return RunOutcome::kSourceChanged;
   }
-  return Row(ExitCode::kCopyFailed, L"copy-failed");
+  // No value of the enum comes here; anything else is a failure, never a success.
+  return RunOutcome::kCopyFailed;
 }
-
-const Outcome& NoSuchProcedure() { return Row(ExitCode::kNoSuchProcedure, L"no-such-procedure"); }
-const Outcome& AmbiguousName() { return Row(ExitCode::kNoSuchProcedure, L"ambiguous-name"); }
-const Outcome& StoreError() { return Row(ExitCode::kStoreError, L"store-error"); }
-const Outcome& WrongArguments() { return Row(ExitCode::kWrongArguments, L""); }
-const Outcome& LogNotWritten() { return Row(ExitCode::kLogNotWritten, L"copied"); }
 
 }  // namespace kalvendo

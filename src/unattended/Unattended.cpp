@@ -4,7 +4,6 @@
 
 #include "Version.h"
 #include "copy/CopyRun.h"
-#include "copy/Landing.h"
 #include "unattended/CommandLine.h"
 #include "unattended/ProcedureByName.h"
 #include "unattended/RunLog.h"
@@ -42,7 +41,7 @@ constexpr const wchar_t* kUsage[] = {
 // How a run ended: its outcome and message, and the files the procedure copies, where it was
 // found.
 struct Result {
-  const Outcome* outcome;
+  RunOutcome outcome;
   std::wstring message;
   std::wstring source{};
   std::wstring destination{};
@@ -50,7 +49,7 @@ struct Result {
 
 // An error met while the procedures were read, as the window's error box shows it.
 Result StoreErrorResult() {
-  return {&StoreError(), WithFullStop(ErrorText(std::current_exception()))};
+  return {RunOutcome::kStoreError, WithFullStop(ErrorText(std::current_exception()))};
 }
 
 Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
@@ -59,10 +58,10 @@ Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
   try {
     const NameMatch match = FindByName(procedures.Names(), name);
     if (match.kind == NameMatch::Kind::kNone) {
-      return {&NoSuchProcedure(), FormatText(kNoSuchProcedure, name)};
+      return {RunOutcome::kNoSuchProcedure, FormatText(kNoSuchProcedure, name)};
     }
     if (match.kind == NameMatch::Kind::kSeveral) {
-      return {&AmbiguousName(), FormatText(kAmbiguousName, name)};
+      return {RunOutcome::kAmbiguousName, FormatText(kAmbiguousName, name)};
     }
     request = procedures.Load(match.position);
   } catch (...) {
@@ -71,27 +70,23 @@ Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
   WindowlessIndicators indicators;
   WindowlessDialogs dialogs;
   const CopyResult copied = RunCopy(request, indicators, dialogs);
-  return {&OutcomeOf(copied.outcome), copied.message, request.source, request.destination};
-}
-
-// A log that names the file copied, or the file copied from, is not written: a line appended to
-// either would change the data the run has just copied, or make a source where there was none.
-bool AppendToLogBeside(const std::wstring& logFile, const std::wstring& line, const Result& run) {
-  if (NameOneFile(logFile, run.source) || NameOneFile(logFile, run.destination)) return false;
-  return AppendToLog(logFile, line);
+  return {FromCopy(copied.outcome), copied.message, request.source, request.destination};
 }
 
 ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
   const Result result = CopyByName(command.procedure, registryPath);
   output.WriteLine(result.message);
-  const ExitCode code = result.outcome->code;
-  if (command.logFile.empty()) return code;
+  const Outcome& outcome = OutcomeOf(result.outcome);
+  if (command.logFile.empty()) return outcome.code;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const std::wstring line = LogLine(now, command.procedure, result.outcome->word, result.message);
-  if (AppendToLogBeside(command.logFile, line, result)) return code;
+  const std::wstring line = LogLine(now, command.procedure, outcome.word, result.message);
+  // Never into the files the procedure copies: the line would change the copy just made.
+  const std::wstring copied[] = {result.source, result.destination};
+  if (AppendToLog(command.logFile, line, copied)) return outcome.code;
   output.WriteLine(FormatText(kLogNotWritten, command.logFile));
-  return code == ExitCode::kDone ? LogNotWritten().code : code;
+  return outcome.code == ExitCode::kDone ? OutcomeOf(RunOutcome::kLogNotWritten).code
+                                         : outcome.code;
 }
 
 ExitCode List(const std::wstring& registryPath, TextOutput& output) {
@@ -101,7 +96,7 @@ ExitCode List(const std::wstring& registryPath, TextOutput& output) {
   } catch (...) {
     const Result error = StoreErrorResult();
     output.WriteLine(error.message);
-    return error.outcome->code;
+    return OutcomeOf(error.outcome).code;
   }
   for (const auto& name : names) output.WriteLine(name);
   return ExitCode::kDone;
@@ -134,7 +129,7 @@ ExitCode RunCommandLine(const std::vector<std::wstring>& arguments,
       break;
   }
   WriteUsage(output);
-  return WrongArguments().code;
+  return OutcomeOf(RunOutcome::kWrongArguments).code;
 }
 
 }  // namespace kalvendo

@@ -53,10 +53,4 @@ std::wstring FolderPart(const std::wstring& path) {
   return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
 }
 
-std::wstring FolderHolding(const std::wstring& path) {
-  const std::wstring full = LongPathForm(path);
-  const auto last = full.find_last_of(L'\\');
-  return last == std::wstring::npos ? std::wstring() : full.substr(0, last + 1);
-}
-
 }  // namespace kalvendo

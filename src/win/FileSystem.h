@@ -22,9 +22,4 @@ bool FolderExists(const std::wstring& path);
 // text when it holds neither. Relative paths stay relative.
 std::wstring FolderPart(const std::wstring& path);
 
-// The folder that holds `path` once the path is taken as the system takes it (against the current
-// folder, "/" read as "\"): its long form (LongPathForm) up to and including its last "\". A ":"
-// after that is part of the name, as in the name of a file's stream ("baza.gdb:kopija").
-std::wstring FolderHolding(const std::wstring& path);
-
 }  // namespace kalvendo

@@ -1,14 +1,17 @@
 #include "win/PathText.h"
 
+#include <algorithm>
+
 #include "win/Error.h"
 #include "win/FileSystem.h"
 
 namespace kalvendo {
 
 std::wstring ShownPathText(std::wstring_view path) {
-  if (path.find(L' ') == std::wstring_view::npos || path.front() == L'"') {
-    return std::wstring(path);
-  }
+  // Any character that ends a first word, not the blank alone: a path with a tab shown bare would
+  // be read back as the file named by its part before the tab.
+  const bool cut = std::any_of(path.begin(), path.end(), [](wchar_t c) { return c <= L' '; });
+  if (!cut || path.front() == L'"') return std::wstring(path);
   return L"\"" + std::wstring(path) + L"\"";
 }
 

@@ -28,47 +28,10 @@ std::wstring HelperProgram() {
 
 }  // namespace
 
-bool NameTaken(const std::wstring& path) {
-  // A new file cannot be made under a name that is taken by anything, a link that leads nowhere
-  // included, which Wine neither lists nor reports; one that could is gone again as it closes.
-  const UniqueHandle probe = OwnFileHandle(::CreateFileW(
-      path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  const DWORD error = ::GetLastError();
-  return !probe && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
-}
-
 std::optional<std::wstring> OtherVolumeRoot() {
   std::wstring shm = L"Z:\\dev\\shm\\";
   if (UnderWine() && Exists(shm)) return shm;
   return std::nullopt;
-}
-
-SymbolicLink::SymbolicLink(std::wstring link, const std::wstring& target, bool folder)
-    : link_(std::move(link)) {
-  if (UnderWine()) {
-    const std::wstring linuxLink = LinuxPath(link_);
-    const std::wstring linuxTarget = LinuxPath(target);
-    if (linuxLink.empty() || linuxTarget.empty()) {
-      ADD_FAILURE() << "no Linux path";
-      return;
-    }
-    made_ = RunToEnd(L"/bin/ln -s " + Quoted(linuxTarget) + L" " + Quoted(linuxLink)) == 0;
-  } else {
-    made_ = ::CreateSymbolicLinkW(
-        link_.c_str(), target.c_str(),
-        (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-  }
-  EXPECT_TRUE(made_) << "cannot make the link " << testing::PrintToString(link_);
-}
-
-SymbolicLink::~SymbolicLink() {
-  if (!made_) return;
-  if (UnderWine()) {
-    // Wine's DeleteFileW on a Linux link deletes the file it names.
-    EXPECT_EQ(RunToEnd(L"/bin/rm -f " + Quoted(LinuxPath(link_))), 0) << "the link stays";
-  } else if (!::RemoveDirectoryW(link_.c_str())) {
-    ::DeleteFileW(link_.c_str());
-  }
 }
 
 namespace {

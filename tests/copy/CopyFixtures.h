@@ -6,6 +6,7 @@
 #include <string>
 
 #include "copy/CopyNames.h"
+#include "support/Links.h"
 #include "support/LinuxSide.h"
 #include "support/Waiting.h"
 #include "win/Handles.h"
@@ -15,27 +16,6 @@ namespace kalvendo::test {
 // A folder on another volume than the temporary folder, ending in "\": under Wine the Linux
 // /dev/shm, a tmpfs. Nothing where no such folder is known.
 std::optional<std::wstring> OtherVolumeRoot();
-
-// Whether anything has the name `path`, also a link that leads nowhere, which Wine neither lists
-// nor reports as existing.
-bool NameTaken(const std::wstring& path);
-
-// A symbolic link at `link` that names `target` (which need not exist), removed again at the end
-// (the target stays).
-// Under Wine it is made from the Linux side, since Wine's CreateSymbolicLinkW makes nothing there.
-class SymbolicLink {
- public:
-  SymbolicLink(std::wstring link, const std::wstring& target, bool folder);
-  ~SymbolicLink();
-  SymbolicLink(const SymbolicLink&) = delete;
-  SymbolicLink& operator=(const SymbolicLink&) = delete;
-
-  bool Made() const { return made_; }
-
- private:
-  std::wstring link_;
-  bool made_ = false;
-};
 
 // A folder made a volume of its own with little room: a tmpfs of `bytes` bytes (a multiple of
 // 4096) that holds at most `files` files and folders, itself included, mounted over the empty

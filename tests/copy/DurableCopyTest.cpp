@@ -144,6 +144,27 @@ TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
 }
 
+TEST_F(DurableCopyTest, TheSourceIsNeverItsOwnDestinationWhateverTheNames) {
+  // Names with ":" (files under Wine, streams on NTFS): the destination as the source itself, in
+  // other letter case, as another name (hard link) of it, through a link to it. Whatever way the
+  // copy would go, it asks the file system first and writes nothing.
+  const std::wstring source = temp_ / L"db:1.gdb";
+  if (!CanBeMade(source)) GTEST_SKIP() << "this file system takes no \":\" in a name";
+  WriteBytes(source, "the only data");
+  ASSERT_TRUE(::CreateHardLinkW((temp_ / L"alias:x.gdb").c_str(), source.c_str(), nullptr));
+  const SymbolicLink link(temp_ / L"link:y.gdb", source, false);
+  ASSERT_TRUE(link.Made());
+  const std::wstring destinations[] = {source, temp_ / L"DB:1.GDB", temp_ / L"alias:x.gdb",
+                                       temp_ / L"link:y.gdb"};
+  for (const auto& destination : destinations) {
+    SCOPED_TRACE(testing::PrintToString(destination));
+    EXPECT_EQ(CopyFileDurably(source, destination), CopyOutcome::kFailed);
+    EXPECT_EQ(ReadBytes(source), "the only data");
+    EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"alias:x.gdb", L"db:1.gdb", L"link:y.gdb",
+                                                        L"source.gdb"}));
+  }
+}
+
 TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyWouldGive) {
   // Each way another program may hold the destination, tried with the system's own copy on a file
   // of its own and with the durable copy: both work or both fail, except where the holder writes
@@ -276,6 +297,37 @@ TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverThe
     }
     EXPECT_EQ(temp.Names(folder), (std::vector<std::wstring>{L"druga.gdb", L"kopija.gdb"}));
   }
+}
+
+TEST(DurableCopyOnASmallVolumeTest, ASparseOldFileCountsTheRoomItTakesNotItsSize) {
+  // An old file of 6 MiB that takes one page of the disk, 3 MiB free, a new copy of 5 MiB: the old
+  // file's size would say that the copy fits once it is gone, its room on the disk says it cannot.
+  // Nothing is tried; the old file stays as it was.
+  constexpr ULONGLONG kMiB = 1 << 20;
+  TempFolder temp(L"Z:\\tmp\\");
+  const std::wstring folder = temp / L"disk\\";
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  const SmallVolume disk(folder, 3 * kMiB + 64 * 1024, 16);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
+  const std::wstring destination = folder + L"kopija.gdb";
+  {
+    const UniqueHandle file = OwnFileHandle(::CreateFileW(
+        destination.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.get(), "old", 3, &written, nullptr));
+    LARGE_INTEGER end{};
+    end.QuadPart = 6 * kMiB;
+    ASSERT_TRUE(::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(file.get()));
+  }
+  const std::string old = ReadBytes(destination);
+  ASSERT_EQ(old.size(), 6 * kMiB);
+  const std::wstring source = temp / L"izvor.gdb";
+  WriteBytes(source, std::string(5 * kMiB, 'n'));
+  EXPECT_EQ(CopyFileDurably(source, destination), CopyOutcome::kFailed);
+  EXPECT_TRUE(ReadBytes(destination) == old) << "the old file was written over";
+  EXPECT_EQ(temp.Names(folder), std::vector<std::wstring>{L"kopija.gdb"});
 }
 
 TEST(DurableCopyOnASmallVolumeTest, FilesOnTwoVolumesWithTheSameNumbersAreTwoFiles) {

@@ -145,6 +145,11 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
        Expect::kCopies, Expect::kFails, Expect::kCopies},
       {"the volume goes part-way", "gone-after-write " + half, Expect::kFails, Expect::kFails,
        Expect::kFails, Expect::kFailsAsAPlainCopy},
+      // Only a copy straight over the old file reads the source twice: a read that fails the
+      // second time fails as the plain copy's one read would, the old file already written over.
+      {"the source's second read fails part-way",
+       "pass izvor.gdb 2\nread izvor.gdb fail-after " + half, Expect::kCopies, Expect::kCopies,
+       Expect::kCopies, Expect::kFailsAsAPlainCopy},
   };
   const std::string roomForOne = "\nstatfs-free " + std::to_string(5 * kMiB);
   for (const auto& row : rows) {
@@ -251,44 +256,94 @@ TEST_F(FaultTableTest, BytesThatReadBackOtherThanTheSourceGaveAreNeverASuccess) 
   }
 }
 
-TEST_F(FaultTableTest, ASourceRewrittenInPlaceDuringTheCopyIsNoSuccess) {
-  // A database server writes into its file while it is copied, its size unchanged: the copy would
-  // be a torn image. It stops, the old file whole, also where there is room for one copy only.
-  for (const bool existing : {false, true}) {
-    for (const bool room : {true, false}) {
-      SCOPED_TRACE(std::string(existing ? "over an old file" : "new file") +
-                   (room ? ", room for both" : ", room for one"));
+// What a database server, or somebody covering their tracks, does to the source while it is read:
+// writes into it, its size unchanged; writes into it and sets its last-write time back; cuts it
+// short and makes it as long again, the time set back.
+enum class Rewrite { kInPlace, kTimeSetBack, kCutAndGrownTimeSetBack };
+
+void RewriteBehindTheCopy(const std::wstring& path, Rewrite rewrite) {
+  const UniqueHandle server = OwnFileHandle(::CreateFileW(
+      path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(server);
+  FILETIME created{};
+  FILETIME accessed{};
+  FILETIME written{};
+  ASSERT_TRUE(::GetFileTime(server.get(), &created, &accessed, &written));
+  LARGE_INTEGER size{};
+  ASSERT_TRUE(::GetFileSizeEx(server.get(), &size));
+  const auto writeAt = [&](LONGLONG at) {
+    LARGE_INTEGER offset{};
+    offset.QuadPart = at;
+    DWORD done = 0;
+    ASSERT_TRUE(::SetFilePointerEx(server.get(), offset, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::WriteFile(server.get(), "server", 6, &done, nullptr));
+  };
+  switch (rewrite) {
+    case Rewrite::kInPlace:
+      writeAt(5 * kMiB);
+      return;
+    case Rewrite::kTimeSetBack:
+      writeAt(1 * kMiB);
+      writeAt(5 * kMiB);
+      break;
+    case Rewrite::kCutAndGrownTimeSetBack: {
+      LARGE_INTEGER cut{};
+      cut.QuadPart = 1 * kMiB;
+      ASSERT_TRUE(::SetFilePointerEx(server.get(), cut, nullptr, FILE_BEGIN));
+      ASSERT_TRUE(::SetEndOfFile(server.get()));
+      ASSERT_TRUE(::SetFilePointerEx(server.get(), size, nullptr, FILE_BEGIN));
+      ASSERT_TRUE(::SetEndOfFile(server.get()));
+      break;
+    }
+  }
+  ASSERT_TRUE(::SetFileTime(server.get(), nullptr, nullptr, &written));
+}
+
+TEST_F(FaultTableTest, ASourceRewrittenDuringTheCopyIsNoSuccess) {
+  // A rewrite while the source is read gives a torn image: the copy stops, the old file whole,
+  // also where there is room for one copy only and the rewrite comes in the first of its two
+  // reads. One that comes in the second read, when the copy is being written over the old file,
+  // leaves it as a plain copy would, and is no success either.
+  const struct {
+    const char* what;
+    bool existing;
+    bool room;
+    int pass;
+  } ways[] = {
+      {"new file", false, true, 1},
+      {"over an old file, room for both", true, true, 1},
+      {"over an old file, room for one, in the first read", true, false, 1},
+      {"over an old file, room for one, in the second read", true, false, 2},
+  };
+  const std::pair<const char*, Rewrite> rewrites[] = {
+      {"written into", Rewrite::kInPlace},
+      {"written into, its time set back", Rewrite::kTimeSetBack},
+      {"cut and grown again, its time set back", Rewrite::kCutAndGrownTimeSetBack},
+  };
+  for (const auto& [what, existing, room, pass] : ways) {
+    for (const auto& [how, rewrite] : rewrites) {
+      SCOPED_TRACE(std::string(what) + ", " + how);
       const Folder folder = NewFolder();
       WriteBytes(folder.plain + L"izvor.gdb", newData_);
       if (existing) WriteBytes(folder.plain + L"kopija.gdb", oldData_);
-      ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(3 * kMiB) +
+      ASSERT_TRUE(volume_.SetRules("pass izvor.gdb " + std::to_string(pass) +
+                                   "\nhold-read izvor.gdb at " + std::to_string(3 * kMiB) +
                                    (room ? "" : "\nstatfs-free " + std::to_string(5 * kMiB))));
       CopyOutcome outcome = CopyOutcome::kCopied;
       Shown shown;
       std::thread copy([&] {
         shown = Run(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb", &outcome);
       });
-      // The server's write, behind the layer's back, once the copy waits at the hold; then the
-      // hold goes.
-      EXPECT_TRUE(test::Eventually([&] { return volume_.AReadIsHeld(); }))
-          << "the copy never reached the hold";
-      {
-        const UniqueHandle server =
-            OwnFileHandle(::CreateFileW((folder.plain + L"izvor.gdb").c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(server);
-        LARGE_INTEGER at{};
-        at.QuadPart = 5 * kMiB;
-        DWORD written = 0;
-        ASSERT_TRUE(::SetFilePointerEx(server.get(), at, nullptr, FILE_BEGIN));
-        ASSERT_TRUE(::WriteFile(server.get(), "server", 6, &written, nullptr));
-      }
+      // The rewrite, behind the layer's back, once the copy waits at the hold; then the hold goes.
+      const bool held = test::Eventually([&] { return volume_.AReadIsHeld(); });
+      if (held) RewriteBehindTheCopy(folder.plain + L"izvor.gdb", rewrite);
       ASSERT_TRUE(volume_.ClearRules());
       copy.join();
+      ASSERT_TRUE(held) << "the copy never reached the hold";
       EXPECT_EQ(shown, Shown::Error(kCopyFailed));
       EXPECT_EQ(outcome, CopyOutcome::kSourceChanged);
-      if (existing) {
+      if (existing && pass == 1) {
         EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == oldData_)
             << "the old destination was damaged";
       }
@@ -329,9 +384,9 @@ TEST_F(FaultTableTest, AFileThatComesUnderANewDestinationsNameDuringTheCopyIsLef
 }
 
 TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
-  // The copy is whole whether or not what it deletes goes. Over an old file the old file stays
-  // under its backup name; a new file keeps its temporary name as a second name. The next copy
-  // removes either.
+  // The copy is whole whether or not what it deletes goes. A new file keeps its temporary name as a
+  // second name, which the next copy removes. Over an old file the old file stays under its backup
+  // name, and the next copy keeps it there: that the name holds a proven copy, it cannot know.
   for (const bool existing : {false, true}) {
     SCOPED_TRACE(existing ? "over an old file" : "new file");
     const Folder folder = NewFolder();
@@ -342,11 +397,16 @@ TEST_F(FaultTableTest, DeletesThatFailCostNothing) {
               Shown::Information(kCopied));
     ASSERT_TRUE(volume_.ClearRules());
     EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
-    EXPECT_EQ(NamesIn(folder.plain).size(), 3u) << "nothing was left to remove";
+    const std::vector<std::wstring> left = NamesIn(folder.plain);
+    ASSERT_EQ(left.size(), 3u) << "nothing was left to remove";
     RemoveLeftoversBeside(*FindLanding(folder.faulty + L"kopija.gdb"),
                           folder.faulty + L"izvor.gdb");
-    EXPECT_EQ(NamesIn(folder.plain), (std::vector<std::wstring>{L"izvor.gdb", L"kopija.gdb"}));
+    const std::vector<std::wstring> whole = {L"izvor.gdb", L"kopija.gdb"};
+    EXPECT_EQ(NamesIn(folder.plain), existing ? left : whole);
     EXPECT_TRUE(ReadBytes(folder.plain + L"kopija.gdb") == newData_);
+    if (existing) {
+      EXPECT_TRUE(ReadBytes(folder.plain + left.back()) == oldData_) << "the backup is not whole";
+    }
   }
 }
 

@@ -48,7 +48,10 @@ TEST(FolderChainTest, FolderChainIsCreatedFromTheNearestExistingFolderDown) {
       {L"abc\\de\\", false, true, {L"old"}},
       {L"ab\\", false, false, {L"old"}},
       {L"ab\\cde\\", false, false, {L"old"}},
-      {L"abc:", false, false, {L"old"}},
+      // The folder part before a stream's name is no folder: nothing is made of it.
+      {L"abc:", false, true, {L"old"}},
+      {L"old\\baza.gdb:", true, true, {L"old"}},
+      {L"new\\baza.gdb:", true, true, {L"old"}},
       {L"C:\\", false, false, {L"old"}},
   };
   for (const auto& c : cases) {

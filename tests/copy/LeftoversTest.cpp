@@ -31,11 +31,9 @@ class FixedLookup : public ProcessLookup {
 const FixedLookup kEnded(ProcessState::kEnded);
 
 std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::wstring& path) {
-  const UniqueHandle file = OwnFileHandle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                        OPEN_EXISTING, 0, nullptr));
-  EXPECT_TRUE(file) << "cannot open " << testing::PrintToString(path);
-  return file ? InfoOf(file.get()) : std::nullopt;
+  const auto info = FactsAt(path);
+  EXPECT_TRUE(info) << "cannot open " << testing::PrintToString(path);
+  return info;
 }
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
@@ -54,7 +52,7 @@ class LeftoversTest : public testing::Test {
   }
 
   // Cleans up as a copy to kopija.gdb does, with no source in the folder.
-  void CleanUp() { RemoveLeftovers(Folder(), CleanupFor{std::nullopt, L"kopija.gdb"}, kEnded); }
+  void CleanUp() { RemoveLeftovers(Folder(), std::nullopt, kEnded); }
 
   TempFolder temp_;
   const CopyMaker other_{ThisProcess().computer, 0x4242, 0x1d9f3c2b4a5e6f7};
@@ -62,12 +60,14 @@ class LeftoversTest : public testing::Test {
 
 TEST_F(LeftoversTest, OnlyFilesOfAProcessKnownToHaveEndedAreTouched) {
   // A copy that died before the replace, one that died between the two renames, and one that died
-  // after the replacement went through.
+  // after the replacement went through (whether the name then held the whole copy is not known:
+  // its backup stays).
   const struct {
     ProcessState state;
     std::vector<std::wstring> staying;
   } cases[] = {
-      {ProcessState::kEnded, {L"between.gdb", L"whole.gdb"}},
+      {ProcessState::kEnded,
+       Sorted({BackupName(other_, 3, L"whole.gdb"), L"between.gdb", L"whole.gdb"})},
       {ProcessState::kRunning, {}},
       // A process that cannot be asked may be a copy that still runs.
       {ProcessState::kUnknown, {}},
@@ -86,7 +86,7 @@ TEST_F(LeftoversTest, OnlyFilesOfAProcessKnownToHaveEndedAreTouched) {
         plant(BackupName(other_, 3, L"whole.gdb"), "old data of whole.gdb"),
         plant(L"whole.gdb", "new data of whole.gdb"),
     });
-    RemoveLeftovers(FindLanding(temp / L"x")->folder, CleanupFor{}, FixedLookup(state));
+    RemoveLeftovers(FindLanding(temp / L"x")->folder, std::nullopt, FixedLookup(state));
     if (state == ProcessState::kEnded) {
       EXPECT_EQ(temp.Names(), expected);
       EXPECT_EQ(ReadBytes(temp / L"between.gdb"), "old data of between.gdb");
@@ -97,41 +97,48 @@ TEST_F(LeftoversTest, OnlyFilesOfAProcessKnownToHaveEndedAreTouched) {
   }
 }
 
-TEST_F(LeftoversTest, EveryLeftoverGoesInTheRunThatFindsItAndTheNewestDataStays) {
-  // What two kills at the wrong moments leave, and a file that came under the destination's name
-  // after a copy died in the middle of its replace. The file under the destination's name is never
-  // touched, and nothing stays beside it.
+TEST_F(LeftoversTest, EveryLeftoverItKnowsWhatToDoWithGoesAndTheNewestDataStays) {
+  // What two kills at the wrong moments leave, a file that came under the destination's name after
+  // a copy died in the middle of its replace, and a replace whose old file could not be put back.
+  // The file under the destination's name is never touched; what stays beside it is a backup that
+  // may hold the only whole data.
   enum class Destination {
     kNone,             // the name is free
     kBackupsOther,     // another name of the backup: a put-back cut off half-way
     kTemporarysOther,  // another name of the temporary file: a new file named, cut off half-way
-    kNewer,            // a file put there after the copy died
+    kNewer,            // a file put there after the copy died, or the copy cut short in a rename
   };
+  const std::wstring backupName = BackupName(other_, 1, L"kopija.gdb");
   const struct {
     const char* what;
     bool temporary;
     bool backup;
     Destination destination;
-    const char* ends;  // what kopija.gdb holds afterwards
+    const char* ends;      // what kopija.gdb holds afterwards
+    bool backupStays;      // the backup, with the old data
   } cases[] = {
-      {"killed between the renames", true, true, Destination::kNone, "old data"},
-      {"then killed in the put-back", true, true, Destination::kBackupsOther, "old data"},
-      {"then a later copy made the destination", true, true, Destination::kNewer, "later data"},
+      {"killed between the renames", true, true, Destination::kNone, "old data", false},
+      {"then killed in the put-back", true, true, Destination::kBackupsOther, "old data", false},
+      {"then a later copy made the destination", true, true, Destination::kNewer, "later data",
+       false},
       {"a new destination named, its temporary name not yet gone", true, false,
-       Destination::kTemporarysOther, "new data"},
+       Destination::kTemporarysOther, "new data", false},
+      // A rename that cut the copy short, and a put-back that failed: the only whole data is the
+      // backup's. So is it where the copy died after the replace, before its proof.
+      {"the replacement went through, whole or not", false, true, Destination::kNewer,
+       "later data", true},
   };
-  for (const auto& [what, temporary, backup, destination, ends] : cases) {
+  for (const auto& [what, temporary, backup, destination, ends, backupStays] : cases) {
     SCOPED_TRACE(what);
     TempFolder temp;
     const std::wstring kopija = temp / L"kopija.gdb";
     if (temporary) WriteBytes(temp / TemporaryName(other_, 1), "new data");
-    if (backup) WriteBytes(temp / BackupName(other_, 1, L"kopija.gdb"), "old data");
+    if (backup) WriteBytes(temp / backupName, "old data");
     switch (destination) {
       case Destination::kNone:
         break;
       case Destination::kBackupsOther:
-        ASSERT_TRUE(::CreateHardLinkW(
-            kopija.c_str(), (temp / BackupName(other_, 1, L"kopija.gdb")).c_str(), nullptr));
+        ASSERT_TRUE(::CreateHardLinkW(kopija.c_str(), (temp / backupName).c_str(), nullptr));
         break;
       case Destination::kTemporarysOther:
         ASSERT_TRUE(
@@ -141,9 +148,72 @@ TEST_F(LeftoversTest, EveryLeftoverGoesInTheRunThatFindsItAndTheNewestDataStays)
         WriteBytes(kopija, "later data");
         break;
     }
-    RemoveLeftovers(FindLanding(kopija)->folder, CleanupFor{std::nullopt, L"kopija.gdb"}, kEnded);
-    EXPECT_EQ(temp.Names(), std::vector<std::wstring>{L"kopija.gdb"});
+    RemoveLeftovers(FindLanding(kopija)->folder, std::nullopt, kEnded);
     EXPECT_EQ(ReadBytes(kopija), ends);
+    if (backupStays) {
+      EXPECT_EQ(temp.Names(), Sorted({backupName, L"kopija.gdb"}));
+      EXPECT_EQ(ReadBytes(temp / backupName), "old data");
+    } else {
+      EXPECT_EQ(temp.Names(), std::vector<std::wstring>{L"kopija.gdb"});
+    }
+  }
+}
+
+TEST_F(LeftoversTest, ATemporaryNameLeftOnAnotherProceduresNewCopyGoesInAnyRun) {
+  // A copy to baza.gdb killed right after its new file took the name, cleaned up by a run of
+  // another procedure into the same folder.
+  WriteBytes(temp_ / L"baza.gdb", "new data of baza.gdb");
+  ASSERT_TRUE(::CreateHardLinkW((temp_ / TemporaryName(other_, 1)).c_str(),
+                                (temp_ / L"baza.gdb").c_str(), nullptr));
+  // A temporary name that is another name of a file elsewhere is not known to be a copy's.
+  TempFolder elsewhere;
+  WriteBytes(elsewhere / L"druga.gdb", "somebody's data");
+  ASSERT_TRUE(::CreateHardLinkW((temp_ / TemporaryName(other_, 2)).c_str(),
+                                (elsewhere / L"druga.gdb").c_str(), nullptr));
+  CleanUp();
+  EXPECT_EQ(temp_.Names(), Sorted({TemporaryName(other_, 2), L"baza.gdb"}));
+  EXPECT_EQ(ReadBytes(temp_ / L"baza.gdb"), "new data of baza.gdb");
+  EXPECT_EQ(ReadBytes(elsewhere / L"druga.gdb"), "somebody's data");
+}
+
+TEST_F(LeftoversTest, AFileWithOtherNamesOrThatCannotBeOpenedIsLeftAlone) {
+  // Under the name of a backup to be put back (its temporary file beside it, the destination's
+  // name free or taken): another name of somebody's file, and a file that another program holds
+  // without sharing. Neither is taken for the copy's own.
+  for (const bool held : {false, true}) {
+    for (const bool destinationThere : {false, true}) {
+      SCOPED_TRACE(std::string(held ? "held" : "another name of a file") +
+                   (destinationThere ? ", a file at the destination's name" : ""));
+      TempFolder temp;
+      TempFolder elsewhere;
+      const std::wstring backup = temp / BackupName(other_, 1, L"kopija.gdb");
+      WriteBytes(temp / TemporaryName(other_, 1), "new data");
+      if (held) {
+        WriteBytes(backup, "somebody's data");
+      } else {
+        WriteBytes(elsewhere / L"druga.gdb", "somebody's data");
+        ASSERT_TRUE(::CreateHardLinkW(backup.c_str(), (elsewhere / L"druga.gdb").c_str(), nullptr));
+      }
+      if (destinationThere) WriteBytes(temp / L"kopija.gdb", "the destination's data");
+      {
+        const UniqueHandle holder = OwnFileHandle(
+            held ? ::CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                 : INVALID_HANDLE_VALUE);
+        ASSERT_EQ(holder != nullptr, held);
+        RemoveLeftovers(FindLanding(temp / L"kopija.gdb")->folder, std::nullopt, kEnded);
+      }
+      EXPECT_EQ(ReadBytes(backup), "somebody's data");
+      // The temporary file stays with it, so that a later run still knows.
+      EXPECT_TRUE(test::Exists(temp / TemporaryName(other_, 1)));
+      if (destinationThere) {
+        EXPECT_EQ(ReadBytes(temp / L"kopija.gdb"), "the destination's data");
+      } else {
+        EXPECT_FALSE(test::Exists(temp / L"kopija.gdb")) << "the file was put under a new name";
+      }
+      if (!held) {
+        EXPECT_EQ(ReadBytes(elsewhere / L"druga.gdb"), "somebody's data");
+      }
+    }
   }
 }
 
@@ -171,8 +241,7 @@ TEST_F(LeftoversTest, TheRunsSourceIsNeverTouchedHoweverItIsNamed) {
     TempFolder temp;
     WriteBytes(temp / name, "the source");
     WriteBytes(temp / TemporaryName(other_, 4), "a dead copy's new data");
-    RemoveLeftovers(FindLanding(temp / L"kopija.gdb")->folder,
-                    CleanupFor{Identity(temp / name), L"kopija.gdb"}, kEnded);
+    RemoveLeftovers(FindLanding(temp / L"kopija.gdb")->folder, Identity(temp / name), kEnded);
     EXPECT_EQ(ReadBytes(temp / name), "the source");
     EXPECT_EQ(temp.Names(), std::vector<std::wstring>{name});
   }
@@ -186,7 +255,7 @@ TEST_F(LeftoversTest, TheSystemsAnswersAboutRealProcesses) {
   const std::wstring live = Plant(TemporaryName(running.Maker(), 1), "new data");
   Plant(TemporaryName(earlier, 1), "new data");
   Plant(TemporaryName(ThisProcess(), 1), "this process copies one file at a time");
-  RemoveLeftovers(Folder(), CleanupFor{});
+  RemoveLeftovers(Folder(), std::nullopt);
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{live});
   EXPECT_TRUE(running.Running());
 }

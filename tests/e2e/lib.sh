@@ -42,13 +42,21 @@ on_error() {
 set -E
 trap on_error ERR
 
+# Ends the Wine server of the prefix and waits until it has gone: `wineserver -k` returns while the
+# server is still ending (about two seconds), and a Wine command or server started meanwhile meets
+# a server on its way out.
+end_wineserver() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true
   # The program itself may still run under Wine (killing the runner does not end it): the next
   # scenario must not find its window.
-  wineserver -k 2>/dev/null || true
+  end_wineserver
   fault_unmount_all
-  wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true
   [ -f "$work/failure.png" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,8 +66,12 @@ trap cleanup EXIT
 # One Wine server for the whole scenario. A server left idle exits after a few seconds, and a
 # `wine` command that starts as it exits can fail (a registry write once did); a server started
 # afresh also costs a second or more, and holds a run's output pipe open after the run has ended.
-wineserver -k 2>/dev/null || true
-wineserver -p
+# A server started while another is still ending does not stay: the old one is waited for first.
+start_wineserver() {
+  end_wineserver
+  wineserver -p
+}
+start_wineserver
 
 # A Windows path for a Linux one.
 winpath() { echo "Z:${1//\//\\}"; }

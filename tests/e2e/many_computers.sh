@@ -16,8 +16,8 @@ on_desk() {
 }
 
 forget_second_desk() {
-  WINEPREFIX=$second_desk wineserver -k 2>/dev/null || true
   WINEPREFIX=$second_desk wine reg delete "$company_key" /f >/dev/null 2>&1 || true
+  WINEPREFIX=$second_desk end_wineserver
   export WINEPREFIX=$first_desk KALVENDO_WINEPREFIX=$first_desk
 }
 trap 'forget_second_desk; cleanup' EXIT

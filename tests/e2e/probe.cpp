@@ -18,6 +18,11 @@
 //   probe serve F opens the file F as a database server does (reading and writing, sharing
 //                 everything), writes "server" at its start, flushes, prints "serving" and keeps
 //                 the file open for twenty seconds or until it is killed
+//   probe ctrl-c M C
+//                 starts the command line C on a console of its own, waits up to a minute until
+//                 the file M is there, presses Ctrl+C on that console as a user at the prompt
+//                 does, and prints the exit code C ended with ("still running" after twenty
+//                 seconds, when it is ended by force)
 #include <windows.h>
 
 #include <ole2.h>
@@ -240,6 +245,43 @@ int Serve(const wchar_t* path) {
   return 0;
 }
 
+// The probe stays through the Ctrl+C it presses, as the prompt does.
+BOOL WINAPI StayAtThePrompt(DWORD) { return TRUE; }
+
+int PressCtrlC(const wchar_t* marker, const wchar_t* commandLine) {
+  ::FreeConsole();
+  if (!::AllocConsole()) {
+    std::puts("no console");
+    return 1;
+  }
+  ::SetConsoleCtrlHandler(StayAtThePrompt, TRUE);
+  std::wstring line = commandLine;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+    std::puts("cannot start");
+    return 1;
+  }
+  ::CloseHandle(started.hThread);
+  for (int i = 0; i < 600 && ::GetFileAttributesW(marker) == INVALID_FILE_ATTRIBUTES; ++i) {
+    ::Sleep(100);
+  }
+  ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  const bool ended = ::WaitForSingleObject(started.hProcess, 20000) == WAIT_OBJECT_0;
+  DWORD code = 0;
+  ::GetExitCodeProcess(started.hProcess, &code);
+  if (ended) {
+    std::printf("%lu\n", code);
+  } else {
+    std::puts("still running");
+    ::TerminateProcess(started.hProcess, 1);
+  }
+  ::CloseHandle(started.hProcess);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -256,9 +298,10 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"client") return PrintClientSize();
   if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
   if (command == L"serve" && argc > 2) return Serve(argv[2]);
+  if (command == L"ctrl-c" && argc > 3) return PressCtrlC(argv[2], argv[3]);
   std::fputs(
       "usage: probe focus | probe controls | probe press <name> | probe window | probe client | "
-      "probe box <caption> | probe serve <file>\n",
+      "probe box <caption> | probe serve <file> | probe ctrl-c <marker> <command line>\n",
       stderr);
   return 2;
 }

@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 # A time zone three hours ahead of UTC, in which the log's local time shows as such.
 export TZ=XYZ-3
 # The scenario's Wine server again, started in that time zone.
-wineserver -k 2>/dev/null || true
-wineserver -p
+start_wineserver
 
 readonly root_key='HKCU\Software\QUARVIL Computers'
 version=$(sed -n 's/^#define KALVENDO_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/version/Version.h")
@@ -105,7 +104,9 @@ store_values() {
       shift 2
     done
   } >"$work/store.reg"
-  wine reg import "$(winpath "$work/store.reg")" >/dev/null 2>&1 || fail "cannot import the store"
+  local said
+  said=$(wine reg import "$(winpath "$work/store.reg")" 2>&1) ||
+    fail "cannot import the store: $(echo "$said" | tr -d '\r')"
 }
 
 
@@ -270,6 +271,33 @@ shown=$(tr -d '\r' <"$work/prompt.txt" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\x1
 [ "$shown" = "$(grep -v '^$' <<<"$expected")" ] ||
   fail "the prompt shows: $(diff <(grep -v '^$' <<<"$expected") <(echo "$shown") || true)"
 expect_same "$work/baze/dnevna.gdb" "$work/kopije/nova/dnevna.gdb"
-
 expect_no_window
+
+# Ctrl+C pressed at the prompt while the companion waits for a copy: kalvendo.exe ends, as any
+# program of the console does, and the old file stays whole; the companion stays to hand on the
+# code it ended with (under Wine 0, on Windows STATUS_CONTROL_C_EXIT). The source's reads wait at a
+# hold that is never lifted: a copy that went on through the key would never end.
+mkdir "$work/velika" "$work/velika-disk"
+head -c 8000000 /dev/urandom >"$work/velika-disk/velika.gdb"
+cp "$work/stara.gdb" "$work/kopije/velika.gdb"
+if fault_mount "$work/velika-disk" "$work/velika" 2>"$work/mount.txt"; then
+  fault_rules "$work/velika" 'hold-read velika.gdb at 4000000'
+  store_values Procedura10 Velika IzFajl10 "$(winpath "$work/velika")\\velika.gdb" \
+    UFajl10 "$kopije\\velika.gdb" PrepisiAkoPostoji10 1 KreirajDirektorijum10 1 BrojProcedura 10
+  # To a file: a copy that goes on would hold a pipe open.
+  "$runner" "$probe" ctrl-c "$(winpath "$(fault_held_file "$work/velika")")" \
+    "$(winpath "$companion") /copy Velika" >"$work/ctrl-c.txt" 2>/dev/null || true
+  ended=$(tr -d '\r' <"$work/ctrl-c.txt")
+  if [ "$ended" = "still running" ]; then
+    fault_rules "$work/velika" ''
+    fail "Ctrl+C at the prompt did not end the copy"
+  fi
+  [[ $ended =~ ^[0-9]+$ ]] || fail "the probe says '$ended'"
+  expect_same "$work/stara.gdb" "$work/kopije/velika.gdb"
+  [ "$(ls -A "$work/kopije" | tr '\n' ' ')" = "folder.gdb nova postojeca.gdb velika.gdb " ] ||
+    fail "the copy cut short left $(ls -A "$work/kopije" | tr '\n' ' ')"
+  fault_unmount "$work/velika"
+else
+  echo "Ctrl+C at the prompt not tried: $(cat "$work/mount.txt")"
+fi
 echo "unattended: passed"

@@ -143,6 +143,24 @@ TEST_F(FaultLayerTest, ReadsFailFromTheOffsetOnAfterTheBytesBeforeIt) {
   EXPECT_EQ(reading.bytes, source.substr(0, 300000));
 }
 
+TEST_F(FaultLayerTest, ReadRulesOfAPassApplyToThatPassAlone) {
+  // A program that reads a file twice, from its first byte each time: the second read fails.
+  const std::string source = Pattern(1 << 20);
+  WriteBytes(Plain(L"twice-read.gdb"), source);
+  ASSERT_TRUE(volume_->SetRules("pass twice-read.gdb 2\nread twice-read.gdb fail-after 300000\n"));
+  const UniqueHandle file = Open(Faulty(L"twice-read.gdb"), GENERIC_READ, OPEN_EXISTING);
+  ASSERT_TRUE(file);
+  const Reading first = ReadAll(file.get());
+  EXPECT_EQ(first.error, ERROR_SUCCESS);
+  EXPECT_EQ(first.bytes, source);
+  ASSERT_TRUE(::SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN));
+  const Reading second = ReadAll(file.get());
+  EXPECT_EQ(second.error, ERROR_NOT_READY);
+  EXPECT_EQ(second.bytes, source.substr(0, 300000));
+  ASSERT_TRUE(::SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN));
+  EXPECT_EQ(ReadAll(file.get()).bytes, source) << "the third pass failed as the second";
+}
+
 // The fault the program has to guard against: CopyFileW takes a failed read for the end of the
 // file and reports success with a short copy.
 TEST_F(FaultLayerTest, CopyFileReportsSuccessForACopyCutShortByAFailedRead) {

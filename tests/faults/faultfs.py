@@ -42,6 +42,10 @@ BYTES and MS are whole numbers; ERRNO is a name such as EIO, ENOSPC, EACCES, EBU
                                          waits, the file RULES.held is there
     statfs-free BYTES                    the volume reports this much free space
     delay-read GLOB MS                   each read waits MS milliseconds first
+    pass GLOB N                          the read and hold-read rules of a matching file apply
+                                         only to its Nth pass: the reads from the Nth read at
+                                         offset 0 (counted since the rules last changed) up to
+                                         the next one, as a program reads a file twice
 
 A rule is off as soon as its line is gone. The layer tells what it did in the file RULES.status,
 replaced atomically each time: "mounted" and a line feed followed by the exact text of the rules
@@ -107,6 +111,7 @@ class Rules:
         self.delays = []  # (glob, seconds)
         self.emptying_renames = []  # (glob,)
         self.flips = []  # (glob, offset)
+        self.passes = []  # (glob, pass)
         for number, line in enumerate(text.splitlines(), 1):
             words = line.split()
             if words and not words[0].startswith("#"):
@@ -129,6 +134,8 @@ class Rules:
             self.holds.append((rest[0].lower(), parse_number(rest[2], line)))
         elif kind == "statfs-free" and len(rest) == 1:
             self.free = parse_number(rest[0], line)
+        elif kind == "pass" and len(rest) == 2:
+            self.passes.append((rest[0].lower(), parse_number(rest[1], line)))
         elif kind == "delay-read" and len(rest) == 2:
             self.delays.append((rest[0].lower(), parse_number(rest[1], line) / 1000))
         else:
@@ -173,6 +180,7 @@ class Layer:
         self.written = 0
         self.gone = False
         self.ending = False
+        self.passes = {}  # path -> the reads at offset 0 since the rules last changed
 
     # The rules file -------------------------------------------------------------------------
 
@@ -207,6 +215,7 @@ class Layer:
         self.key = key
         self.written = 0
         self.gone = False
+        self.passes = {}
         self.log(f"rules {status.strip()}: {text!r}")
         write_atomically(self.status_path, status + text)
 
@@ -408,6 +417,9 @@ class Layer:
         # the hold included.
         for _, seconds in matching(self.rules.delays, path):
             time.sleep(seconds)
+        if offset == 0:
+            with self.guard:
+                self.passes[path] = self.passes.get(path, 0) + 1
         allowed, held = self.readable(path, size, offset)
         if not held:
             return os.pread(fi.fh, allowed, offset)
@@ -447,6 +459,10 @@ class Layer:
 
     def readable(self, path, size, offset):
         """How much of a read may go through, and whether it must wait for a hold to go."""
+        with self.guard:
+            now = self.passes.get(path, 0)
+        if any(wanted != now for _, wanted in matching(self.rules.passes, path)):
+            return size, False
         for _, at in matching(self.rules.holds, path):
             if offset >= at:
                 self.log(f"  read at {offset} held")

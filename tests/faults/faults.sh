@@ -8,6 +8,8 @@
 #                                      tells) and waits until the layer has taken them
 #   fault_held MOUNTPOINT              waits up to ten seconds until a read waits at a hold-read
 #                                      rule; fails (status 1) otherwise
+#   fault_held_file MOUNTPOINT         prints the path of the file that is there while a read waits
+#                                      at a hold-read rule, for a program to wait for
 #   fault_unmount MOUNTPOINT           unmounts lazily and waits until the layer has ended
 #   fault_unmount_all                  every mount this shell made; call it from the EXIT trap
 #
@@ -75,6 +77,12 @@ fault_held() {
   done
   echo "no read waits at the hold on $mount" >&2
   return 1
+}
+
+fault_held_file() {
+  local mount
+  mount=$(readlink -f "$1")
+  echo "${fault_state[$mount]:?"no fault layer at $mount"}/rules.held"
 }
 
 fault_unmount() {

@@ -21,6 +21,7 @@ namespace kalvendo::test {
 //   rename-empties GLOB
 //   gone-after-write BYTES [ERRNO]        hold-read GLOB at BYTES
 //   statfs-free BYTES                     delay-read GLOB MILLISECONDS
+//   pass GLOB N                           (the read rules apply to the Nth read from offset 0 on)
 //
 // What a program meets under Wine 8 with the default EIO (measured by tests/faults):
 //   read fail-after     ReadFile returns the bytes before the offset, then fails with

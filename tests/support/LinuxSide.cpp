@@ -65,8 +65,11 @@ int RunToEnd(const std::wstring& command) {
     ADD_FAILURE() << "cannot start " << testing::PrintToString(commandLine);
     return -1;
   }
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
+  // Wine gives back no handles of a Linux program it starts, and the values it leaves in their place
+  // may be this process's own handles (standard output, say): only a real process and thread are
+  // closed.
+  const UniqueHandle process(::GetProcessId(started.hProcess) ? started.hProcess : nullptr);
+  const UniqueHandle thread(::GetThreadId(started.hThread) ? started.hThread : nullptr);
   if (!Eventually([&] { return ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },
                   std::chrono::minutes(1))) {
     return -1;

@@ -65,8 +65,23 @@ TEST(OutcomesTest, EveryCopyOutcomeHasItsOwnWord) {
       CopyOutcome::kFolderMissing, CopyOutcome::kFailed,        CopyOutcome::kVerifyFailed,
       CopyOutcome::kSourceChanged};
   std::set<std::wstring_view> words;
-  for (const CopyOutcome outcome : outcomes) words.insert(OutcomeOf(outcome).word);
+  for (const CopyOutcome outcome : outcomes) words.insert(OutcomeOf(FromCopy(outcome)).word);
   EXPECT_EQ(words.size(), std::size(outcomes));
+}
+
+TEST(OutcomesTest, OnlyACopyEndsInZero) {
+  // Every outcome has its own row, and none but the copy passes for a clean run: a new outcome
+  // without a row of its own cannot end in 0.
+  for (std::size_t at = 0; at < kRunOutcomeCount; ++at) {
+    const auto outcome = static_cast<RunOutcome>(at);
+    const Outcome& row = OutcomeOf(outcome);
+    EXPECT_EQ(row.outcome, outcome) << at;
+    EXPECT_EQ(row.code == ExitCode::kDone, outcome == RunOutcome::kCopied)
+        << "outcome " << at << " ends in " << static_cast<int>(row.code);
+  }
+  EXPECT_EQ(Outcomes().size(), kRunOutcomeCount);
+  // A value outside the copy's outcomes is a failure.
+  EXPECT_EQ(FromCopy(static_cast<CopyOutcome>(kCopyOutcomeCount)), RunOutcome::kCopyFailed);
 }
 
 }  // namespace

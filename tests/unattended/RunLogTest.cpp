@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "support/TempFolder.h"
 
 namespace kalvendo {
@@ -39,6 +45,38 @@ TEST(RunLogTest, AppendsUtf8LinesAfterAByteOrderMarkAtTheStart) {
   WriteBytes(existing, "earlier line\r\n");
   ASSERT_TRUE(AppendToLog(existing, L"next"));
   EXPECT_EQ(ReadBytes(existing), "earlier line\r\nnext\r\n");
+}
+
+TEST(RunLogTest, RunsThatLogAtOnceEachWriteTheirWholeLineAfterOneByteOrderMark) {
+  // Ten scheduled copies that end at the same moment, onto a log that none of them finds there.
+  constexpr int kRuns = 10;
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const TempFolder temp;
+    const std::wstring log = temp / L"kalvendo.log";
+    std::vector<char> written(kRuns);  // one per thread, no two in one byte
+    {
+      std::vector<std::jthread> runs;
+      for (int run = 0; run < kRuns; ++run) {
+        runs.emplace_back([&, run] {
+          written[static_cast<std::size_t>(run)] = AppendToLog(log, L"run " + std::to_wstring(run));
+        });
+      }
+    }
+    std::multiset<std::string> lines;
+    std::istringstream text(ReadBytes(log));
+    std::string first;
+    ASSERT_TRUE(std::getline(text, first));
+    ASSERT_TRUE(first.starts_with("\xEF\xBB\xBF")) << "no byte order mark first";
+    lines.insert(first.substr(3));
+    for (std::string line; std::getline(text, line);) lines.insert(line);
+    std::multiset<std::string> runs;
+    for (int run = 0; run < kRuns; ++run) {
+      EXPECT_TRUE(written[static_cast<std::size_t>(run)]) << "run " << run << " said it failed";
+      runs.insert("run " + std::to_string(run) + "\r");
+    }
+    EXPECT_EQ(lines, runs);
+  }
 }
 
 TEST(RunLogTest, ALogThatCannotBeWrittenIsReported) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "support/Links.h"
 #include "support/ScratchKey.h"
 #include "support/TempFolder.h"
+#include "win/Handles.h"
 
 namespace kalvendo {
 namespace {
@@ -68,12 +72,18 @@ TEST(UnattendedTest, ALogThatNamesTheSourceOrTheDestinationIsNotWritten) {
       {"the source", temp / L"baza.gdb", true, ExitCode::kLogNotWritten},
       // The line would make a source, which the next run would copy.
       {"a source that is missing", temp / L"baza.gdb", false, ExitCode::kSourceMissing},
+      {"another name of the source", temp / L"druga.gdb", true, ExitCode::kLogNotWritten},
   };
   for (const auto& [what, log, sourceThere, code] : cases) {
     SCOPED_TRACE(what);
     ::DeleteFileW((temp / L"kopija.gdb").c_str());
+    ::DeleteFileW((temp / L"druga.gdb").c_str());
     ::DeleteFileW((temp / L"baza.gdb").c_str());
-    if (sourceThere) WriteBytes(temp / L"baza.gdb", "data");
+    if (sourceThere) {
+      WriteBytes(temp / L"baza.gdb", "data");
+      ASSERT_TRUE(
+          ::CreateHardLinkW((temp / L"druga.gdb").c_str(), (temp / L"baza.gdb").c_str(), nullptr));
+    }
     RecordedOutput output;
     EXPECT_EQ(RunCommandLine({L"/copy", L"Dnevna", L"/log", log}, key.Path(), output), code);
     ASSERT_EQ(output.lines.size(), 2u);
@@ -85,6 +95,82 @@ TEST(UnattendedTest, ALogThatNamesTheSourceOrTheDestinationIsNotWritten) {
       EXPECT_EQ(::GetFileAttributesW((temp / L"baza.gdb").c_str()), INVALID_FILE_ATTRIBUTES);
     }
   }
+}
+
+TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLinkLeads) {
+  // Another name of a source that a database server writes while the run copies and logs: its
+  // size and times move between any two looks, its identity does not. And a source that is a link
+  // to a file that is not there, the log naming that file: the log would become the source.
+  const ScratchKey key;
+  const TempFolder temp;
+  key.SetText(L"BrojProcedura", L"2");
+  key.SetText(L"Procedura1", L"Pisana");
+  key.SetText(L"IzFajl1", temp / L"baza.gdb");
+  key.SetText(L"UFajl1", temp / L"kopija.gdb");
+  key.SetText(L"PrepisiAkoPostoji1", L"1");
+  key.SetText(L"Procedura2", L"Veza");
+  key.SetText(L"IzFajl2", temp / L"veza.gdb");
+  key.SetText(L"UFajl2", temp / L"kopija2.gdb");
+  WriteBytes(temp / L"baza.gdb", std::string(1 << 20, 'd'));
+  ASSERT_TRUE(
+      ::CreateHardLinkW((temp / L"druga.gdb").c_str(), (temp / L"baza.gdb").c_str(), nullptr));
+  {
+    std::jthread server([&](std::stop_token stop) {
+      const UniqueHandle file = OwnFileHandle(::CreateFileW(
+          (temp / L"baza.gdb").c_str(), GENERIC_WRITE,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+      // Its size goes up and down by a byte, so no two looks see the same file.
+      for (LONGLONG round = 0; !stop.stop_requested(); ++round) {
+        LARGE_INTEGER end{};
+        end.QuadPart = (1 << 20) + round % 2;
+        ::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(file.get());
+      }
+    });
+    for (int run = 0; run < 5; ++run) {
+      RecordedOutput output;
+      RunCommandLine({L"/copy", L"Pisana", L"/log", temp / L"druga.gdb"}, key.Path(), output);
+      EXPECT_EQ(output.lines.size(), 2u) << "run " << run << ": the log was written";
+    }
+  }
+  EXPECT_EQ(ReadBytes(temp / L"baza.gdb").find("Pisana"), std::string::npos) << "a line went into it";
+
+  const test::SymbolicLink link(temp / L"veza.gdb", temp / L"cilj.gdb", false);
+  ASSERT_TRUE(link.Made());
+  RecordedOutput output;
+  EXPECT_EQ(RunCommandLine({L"/copy", L"Veza", L"/log", temp / L"cilj.gdb"}, key.Path(), output),
+            ExitCode::kSourceMissing);
+  EXPECT_EQ(output.lines.size(), 2u);
+  EXPECT_FALSE(test::Exists(temp / L"cilj.gdb")) << "the log was made where the source leads";
+}
+
+TEST(UnattendedTest, AStoredPathWithATabNamesThePathStoredAndNoOtherFile) {
+  // A blank or a tab ends a path field's first word: the path is read back whole all the same, and
+  // the file named by its part before the tab is not touched.
+  const ScratchKey key;
+  const TempFolder temp;
+  WriteBytes(temp / L"baza.gdb", "new data");
+  WriteBytes(temp / L"a", "somebody's data");
+  WriteBytes(temp / L"s", "somebody else's data");
+  key.SetText(L"BrojProcedura", L"2");
+  key.SetText(L"Procedura1", L"Odrediste");
+  key.SetText(L"IzFajl1", temp / L"baza.gdb");
+  key.SetText(L"UFajl1", temp / L"a\tb.bin");
+  key.SetText(L"PrepisiAkoPostoji1", L"1");
+  key.SetText(L"Procedura2", L"Izvor");
+  key.SetText(L"IzFajl2", temp / L"s\tx.bin");
+  key.SetText(L"UFajl2", temp / L"kopija.gdb");
+  // Windows refuses a tab in a name, Linux takes it: the copy ends as a plain copy to that name.
+  const bool plain = ::CopyFileW((temp / L"baza.gdb").c_str(), (temp / L"twin\tb.bin").c_str(), FALSE);
+  RecordedOutput output;
+  EXPECT_EQ(RunCommandLine({L"/copy", L"Odrediste"}, key.Path(), output),
+            plain ? ExitCode::kDone : ExitCode::kCopyFailed);
+  EXPECT_EQ(ReadBytes(temp / L"a"), "somebody's data");
+  if (plain) {
+    EXPECT_EQ(ReadBytes(temp / L"a\tb.bin"), "new data");
+  }
+  EXPECT_EQ(RunCommandLine({L"/copy", L"Izvor"}, key.Path(), output), ExitCode::kSourceMissing);
+  EXPECT_FALSE(test::Exists(temp / L"kopija.gdb")) << "another file was copied";
 }
 
 }  // namespace

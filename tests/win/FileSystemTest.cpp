@@ -47,24 +47,6 @@ TEST(FileSystemTest, FolderPartEndsAtTheLastBackslashOrColon) {
   }
 }
 
-TEST(FileSystemTest, FolderHoldingIsTheFullPathsUpToItsLastBackslash) {
-  TempFolder temp;
-  CurrentFolder current(temp.Path());
-  const std::wstring here = LongPathForm(temp.Path());
-  const std::pair<std::wstring, std::wstring> cases[] = {
-      {L"kopija.gdb", here},
-      {L"nova\\kopija.gdb", here + L"nova\\"},
-      {L"nova/../kopija.gdb", here},
-      {L"C:\\Baze\\kopija.gdb", L"\\\\?\\C:\\Baze\\"},
-      {L"C:\\Baze\\kopija.gdb:tok", L"\\\\?\\C:\\Baze\\"},
-      {L"\\\\server\\share\\kopija.gdb", L"\\\\?\\UNC\\server\\share\\"},
-      {L"", L""},
-  };
-  for (const auto& [path, folder] : cases) {
-    EXPECT_EQ(FolderHolding(path), folder) << testing::PrintToString(path);
-  }
-}
-
 TEST(FileSystemTest, LongPathFormOfEveryKindOfPath) {
   TempFolder temp;
   CurrentFolder current(temp.Path());

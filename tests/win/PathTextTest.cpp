@@ -20,10 +20,26 @@ TEST(PathText, ShowsPathsWithABlankInQuotes) {
       {L"C:\\moje baze\\a.gdb", L"\"C:\\moje baze\\a.gdb\""},
       {L"\"C:\\moje baze\\a.gdb\"", L"\"C:\\moje baze\\a.gdb\""},
       {L"Fajl1 procedure 1", L"\"Fajl1 procedure 1\""},
-      {L"a\tb", L"a\tb"},
+      {L"a\tb", L"\"a\tb\""},
+      {L"C:\\baze\\a\r\nb.gdb", L"\"C:\\baze\\a\r\nb.gdb\""},
+      {L"a\x01", L"\"a\x01\""},
       {L"", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownPathText(c.input), c.expected) << c.expected;
+}
+
+TEST(PathText, EveryPathShownIsReadBackWhole) {
+  // What a field shows for a stored path that names no file is read back as that path: a path cut
+  // at a tab would name another file, which a copy would replace.
+  test::TempFolder folder;
+  test::WriteBytes(folder / L"a", "somebody's data");
+  const std::wstring paths[] = {folder / L"a b.gdb",     folder / L"a\tb.gdb",
+                                folder / L"a\rb.gdb",    folder / L"a\nb.gdb",
+                                folder / L"a\x1f.gdb",   folder / L"a \tb.gdb",
+                                folder / L"a.gdb\t",     L"Fajl2 procedure 1"};
+  for (const auto& path : paths) {
+    EXPECT_EQ(BarePath(TextToShow(path)), path) << testing::PrintToString(path);
+  }
 }
 
 TEST(PathText, FirstWordSkipsLeadingBlanksAndHonoursQuotes) {
