@@ -139,6 +139,10 @@ TEST_F(FaultTableTest, NoFaultLosesTheOldFileOrPassesForASuccess) {
       // A new destination gets its name by a hard link, which makes a name.
       {"renames and new names fail", "rename *\ncreate kopija.gdb", Expect::kFails, Expect::kFails,
        Expect::kFails, Expect::kCopies},
+      // ReplaceFileW renames the old file away, then fails to give the copy its name: the old
+      // file goes back under it.
+      {"the temporary file's rename fails", "rename ~kalvendo-*.tmp", Expect::kCopies,
+       Expect::kCopies, Expect::kFails, Expect::kCopies},
       // ReplaceFileW reports success, and the destination's name holds an empty file: the old file
       // goes back in its place. A new name is a hard link, no rename.
       {"renames of the temporary file empty it", "rename-empties ~kalvendo-*.tmp", Expect::kCopies,

@@ -23,6 +23,8 @@ python3 "$here/pe_patch.py" late.exe writable.exe section-writable .idata
 python3 "$here/pe_patch.py" late.exe readonly.exe section-readonly .idata
 python3 "$here/pe_patch.py" late.exe code-writable.exe section-writable .text
 python3 "$here/pe_patch.py" late.exe no-nx.exe clear-characteristic 0100
+python3 "$here/pe_patch.py" late.exe no-aslr.exe clear-characteristic 0040
+python3 "$here/pe_patch.py" late.exe no-high-entropy.exe clear-characteristic 0020
 
 # Run at its own base address: Wine leaves the pages it relocates writable, so a program placed
 # elsewhere would not show the read-only import tables.
@@ -50,5 +52,7 @@ writable.exe yes delay-loading, import tables writable
 readonly.exe no delay-loading, import tables read-only
 code-writable.exe no code writable
 no-nx.exe no without NX_COMPAT
+no-aslr.exe no without DYNAMIC_BASE
+no-high-entropy.exe no without HIGH_ENTROPY_VA
 CASES
 echo "program check: passed"

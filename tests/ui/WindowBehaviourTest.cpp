@@ -159,6 +159,30 @@ TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
   EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "baza");
 }
 
+TEST_F(WindowBehaviourTest, ABareDestinationNameHasNoFolderToCopyInto) {
+  // Its folder is empty, which is no folder: "create folder" off refuses it as a missing folder,
+  // on fails before anything is made. The current folder, which the browse dialogs move, is not
+  // taken for it.
+  TempFolder folder;
+  WriteBytes(folder / L"izvor.gdb", "baza");
+  StoreProcedure(1, L"Bez", folder / L"izvor.gdb", L"kopija.gdb", true, false);
+  StoreProcedure(2, L"Sa", folder / L"izvor.gdb", L"kopija.gdb", true, true);
+  Reopen();
+  test::CurrentFolder current(folder.Path());
+  const std::pair<int, Shown> runs[] = {
+      {1, Shown::Error(L"Direktorijum u koji se fajl kopira ne postoji. Kopiranje nije moguce!")},
+      {2, Shown::Error(L"Greska u kopiranju fajla!")},
+  };
+  for (const auto& [position, box] : runs) {
+    CloseUp(position);
+    dialogs_.shown.clear();
+    Click(L"sbCopy");
+    EXPECT_EQ(dialogs_.shown, std::vector<Shown>{box}) << "procedure " << position;
+    EXPECT_TRUE(Enabled(L"sbCopy"));
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"izvor.gdb"});
+}
+
 TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
   TempFolder folder;
   WriteBytes(folder / L"izvor.gdb", "baza");

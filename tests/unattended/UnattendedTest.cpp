@@ -72,6 +72,8 @@ TEST(UnattendedTest, ALogThatNamesTheSourceOrTheDestinationIsNotWritten) {
       {"the source", temp / L"baza.gdb", true, ExitCode::kLogNotWritten},
       // The line would make a source, which the next run would copy.
       {"a source that is missing", temp / L"baza.gdb", false, ExitCode::kSourceMissing},
+      {"a source that is missing, in capitals", temp / L"BAZA.GDB", false,
+       ExitCode::kSourceMissing},
       {"another name of the source", temp / L"druga.gdb", true, ExitCode::kLogNotWritten},
   };
   for (const auto& [what, log, sourceThere, code] : cases) {
@@ -142,6 +144,28 @@ TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLi
             ExitCode::kSourceMissing);
   EXPECT_EQ(output.lines.size(), 2u);
   EXPECT_FALSE(test::Exists(temp / L"cilj.gdb")) << "the log was made where the source leads";
+}
+
+TEST(UnattendedTest, ABareDestinationNameHasNoFolderToCopyInto) {
+  // A task starts in C:\Windows\System32: a bare name is not taken below it, nor below any other
+  // current folder.
+  const ScratchKey key;
+  const TempFolder temp;
+  WriteBytes(temp / L"baza.gdb", "data");
+  key.SetText(L"BrojProcedura", L"2");
+  key.SetText(L"Procedura1", L"Bez");
+  key.SetText(L"IzFajl1", temp / L"baza.gdb");
+  key.SetText(L"UFajl1", L"kopija.gdb");
+  key.SetText(L"KreirajDirektorijum1", L"0");
+  key.SetText(L"Procedura2", L"Sa");
+  key.SetText(L"IzFajl2", temp / L"baza.gdb");
+  key.SetText(L"UFajl2", L"kopija.gdb");
+  key.SetText(L"KreirajDirektorijum2", L"1");
+  test::CurrentFolder current(temp.Path());
+  RecordedOutput output;
+  EXPECT_EQ(RunCommandLine({L"/copy", L"Bez"}, key.Path(), output), ExitCode::kFolderMissing);
+  EXPECT_EQ(RunCommandLine({L"/copy", L"Sa"}, key.Path(), output), ExitCode::kCopyFailed);
+  EXPECT_EQ(temp.Names(), std::vector<std::wstring>{L"baza.gdb"});
 }
 
 TEST(UnattendedTest, AStoredPathWithATabNamesThePathStoredAndNoOtherFile) {
