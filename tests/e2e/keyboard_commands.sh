@@ -96,6 +96,28 @@ expect_value IzFajl1 "$(winpath "$work/baze/dnevna.gdb")"
 expect_value PrepisiAkoPostoji1 1
 keys Escape
 
+# A letter typed while the pointer rests where the list opens: the list opens at the procedure the
+# letter names, and Enter chooses it, not the line under the pointer ("Prva baza"). A pointer that
+# moves onto a line marks it, and a click there chooses it.
+selector() { "$runner" "$probe" focus 2>/dev/null | tr -d '\r' || true; }
+eval "$(xdotool getwindowgeometry --shell "$main")"
+list_line() { echo $((X + frame_left + 150)) $((Y + frame_top + 43 + 20 * $1 + 10)); }
+xdotool mousemove $(list_line 1)
+sleep 0.3
+xdotool key t
+sleep 0.5
+xdotool key Return
+sleep 0.5
+[[ $(selector) == *" closed Treca baza" ]] || fail "a letter and Enter chose: $(selector)"
+expect_value IzFajl2 'Fajl1 procedure 2'
+xdotool key t
+sleep 0.5
+xdotool mousemove $(list_line 1) mousemove_relative 0 1
+sleep 0.3
+xdotool click 1
+sleep 0.5
+[[ $(selector) == *" closed Prva baza" ]] || fail "a click on the line chose: $(selector)"
+
 # Alt+F4 is Close's key: the window closes and keeps its placement.
 wine reg delete "$key" /v FormVersion /f >/dev/null 2>&1 || true
 keys alt+F4

@@ -70,13 +70,47 @@ void Selector::SearchFor(wchar_t typed) {
   if (found != CB_ERR) ::SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
 }
 
+// An open list picks the line under the pointer as the pointer moves. Wine also tells a list that
+// opens under a pointer at rest that the pointer moved there, and the line under it would replace
+// the one the typed letter chose, which Enter would then take: the list follows the pointer only
+// once it has really moved. The list is subclassed only while it is open; its lines are filled
+// while it is closed, straight and fast.
+void Selector::FollowThePointerOnlyOnceItMoves(bool open) {
+  if (!list_) return;
+  if (open) {
+    POINT pointer{};
+    restingPointer_.reset();
+    if (::GetCursorPos(&pointer)) restingPointer_ = pointer;
+    late::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  } else {
+    late::RemoveWindowSubclass(list_, ListProcedure, 0);
+    restingPointer_.reset();
+  }
+}
+
+LRESULT CALLBACK Selector::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<Selector*>(data);
+  if (message == WM_MOUSEMOVE && self->restingPointer_) {
+    POINT pointer{};
+    if (::GetCursorPos(&pointer) && pointer.x == self->restingPointer_->x &&
+        pointer.y == self->restingPointer_->y) {
+      return 0;
+    }
+    self->restingPointer_.reset();
+  }
+  return late::DefSubclassProc(list, message, wParam, lParam);
+}
+
 void Selector::OnCommand(HWND, int code) {
   switch (code) {
     case CBN_DROPDOWN:
       listOpen_ = true;
+      FollowThePointerOnlyOnceItMoves(true);
       break;
     case CBN_CLOSEUP:
       listOpen_ = false;
+      FollowThePointerOnlyOnceItMoves(false);
       if (closeUp_) closeUp_();
       break;
     case CBN_SELCHANGE:

@@ -55,6 +55,10 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   void OnCommand(HWND control, int code) override;
   void FitHeight(int height);
   void SearchFor(wchar_t typed);
+  // While the list is open: a pointer that has not moved since it opened picks no line.
+  void FollowThePointerOnlyOnceItMoves(bool open);
+  static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data);
 
   HWND combo_ = nullptr;
   // The combo box's own list, which holds its lines.
@@ -65,6 +69,8 @@ class Selector : private Subclass<Selector>, private CommandTarget {
   std::optional<int> shown_;
   bool listOpen_ = false;
   bool filling_ = false;
+  // Where the pointer rested when the list opened, until it moves.
+  std::optional<POINT> restingPointer_;
 };
 
 }  // namespace kalvendo
