@@ -123,9 +123,6 @@ class TfrmMain : public Window<TfrmMain>,
   void MakeFonts();
   // The window's icons at its scale, as the title bar and the task switcher show them.
   void SetIcons();
-  // The selector stands on its label's line: a label grown for a wider font pushes the selector's
-  // left edge to the right rather than run under it.
-  void KeepSelectorRightOfItsLabel();
   // The control that had the keyboard focus when the window was last deactivated, and where the
   // focus goes when the window gets it back.
   void RememberFocus();

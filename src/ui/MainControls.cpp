@@ -25,8 +25,6 @@ constexpr int kSelectorFontHeight = 16;
 constexpr int kSelectorListHeight = 300;
 constexpr int kPictureSize = 16;
 constexpr int kAnimationFrameSize = 32;
-// The least room between a label and the control beside it: what "Procedura:" leaves as designed.
-constexpr int kLabelGap = 4;
 
 // Control ids start above those the dialog manager sends for Enter and Escape.
 enum ControlId : int {
@@ -103,10 +101,14 @@ class TfrmMain::ControlFactory {
       FitChild(label, factory.Bounds(row), form.font_.get());
     } else {
       label = CreateChildWindow(form.window_, WC_STATICW, row.text,
-                                SS_NOPREFIX | StateStyle(row.enabled), factory.Bounds(row), row.id,
+                                SS_NOPREFIX | WS_CLIPSIBLINGS | StateStyle(row.enabled),
+                                factory.Bounds(row), row.id,
                                 form.font_.get());
       (form.*kTarget).SetAccessibleName(row.text);
     }
+    // A text that needs more room than designed (another face, another scale) widens its label
+    // to the right, below the control beside it (the labels lie under every other control):
+    // every control keeps its designed place.
     WidenToFitText(label, TextWidth(label));
   }
 
@@ -252,12 +254,9 @@ std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
 }
 
 void TfrmMain::MakeFonts() {
-  font_ = CreateUiFont(Scale(kFontHeight));
-  selectorFont_ = CreateUiFont(Scale(kSelectorFontHeight));
-}
-
-void TfrmMain::KeepSelectorRightOfItsLabel() {
-  KeepRightOf(Item(kIdLblProcedura), cobProcedura_.Handle(), Scale(kLabelGap));
+  UiFonts fonts = CreateUiFonts(Scale(kFontHeight), Scale(kSelectorFontHeight));
+  font_ = std::move(fonts.text);
+  selectorFont_ = std::move(fonts.selector);
 }
 
 void TfrmMain::CreateControls() {
@@ -272,7 +271,9 @@ void TfrmMain::CreateControls() {
   const auto& keys = factory.Keys();
   buttonKeys_.reset(
       ::CreateAcceleratorTableW(const_cast<ACCEL*>(keys.data()), static_cast<int>(keys.size())));
-  KeepSelectorRightOfItsLabel();
+  for (const int label : {kIdLblProcedura, kIdLblFajl, kIdLabel1}) {
+    ::SetWindowPos(Item(label), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 
   // Tab moves through the focusable controls in their z-order: the source path, the selector,
   // the destination path and the two boxes.
@@ -291,7 +292,6 @@ void TfrmMain::OnDpiChanged(int dpi, const RECT& suggested) {
   MakeFonts();
   ControlFactory factory(*this, ControlFactory::Pass::kRefit);
   for (const ControlRow& row : Controls()) row.make(factory, row);
-  KeepSelectorRightOfItsLabel();
   SetIcons();
   ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

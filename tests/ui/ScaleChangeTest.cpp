@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,10 @@ struct Picture {
   std::vector<std::uint32_t> pixels;
 };
 
-Picture PictureOf(HWND window) {
+// `drawnAgain`: the window is drawn anew first, else as it has drawn itself so far.
+Picture PictureOf(HWND window, bool drawnAgain = true) {
   ::RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                 (drawnAgain ? RDW_INVALIDATE | RDW_ERASE : 0) | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT client;
   ::GetClientRect(window, &client);
   Picture picture{client.right, client.bottom, {}};
@@ -173,6 +175,59 @@ TEST_F(ScaleChangeTest, AWindowMovedToAnotherScaleLooksAsOneStartedThere) {
   ExpectSameLook(at192, LookOfWindow(), 192);
   ChangeTo(96, at96.window);
   ExpectSameLook(at96, LookOfWindow(), 96);
+}
+
+TEST_F(ScaleChangeTest, AWidenedWindowShowsWhatOneOpenedThatWideShows) {
+  // The status bar follows the bottom edge at the full width: nothing of it, its size grip above
+  // all, stays drawn where the edge was.
+  OpenAt(96);
+  RECT window;
+  ::GetWindowRect(form_->Handle(), &window);
+  const int height = window.bottom - window.top;
+  const int wide = window.right - window.left + 200;
+  ::SetWindowPos(form_->Handle(), nullptr, 0, 0, wide, height, SWP_NOMOVE | SWP_NOZORDER);
+  const Picture widened = PictureOf(form_->Handle(), false);
+  const Picture drawnAgain = PictureOf(form_->Handle());
+  ASSERT_EQ(widened.pixels.size(), drawnAgain.pixels.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < widened.pixels.size(); ++i) {
+    if (widened.pixels[i] != drawnAgain.pixels[i]) ++differing;
+  }
+  EXPECT_EQ(differing, 0u) << "pixels left from before the window was widened";
+}
+
+TEST_F(ScaleChangeTest, AtEveryScaleTheControlsStandAtTheirDesignedPlaceInOneFace) {
+  // A label whose text needs more room at a scale grows to the right, under the control beside it;
+  // the selector stays where the design puts it, times the scale. Labels, boxes and selector draw
+  // in one face.
+  const struct {
+    const wchar_t* name;
+    RECT designed;  // left, top, right, bottom at 96 pixels per inch
+  } controls[] = {
+      {L"cobProcedura", {72, 15, 513, 43}},  {L"lblProcedura", {16, 24, 0, 0}},
+      {L"lblFajl", {16, 51, 0, 0}},          {L"Label1", {16, 105, 0, 0}},
+      {L"fneFajl", {16, 67, 681, 88}},       {L"chkPrepisiAkoPostoji", {16, 156, 0, 0}},
+  };
+  for (const int dpi : {96, 144, 192}) {
+    SCOPED_TRACE("at " + std::to_string(dpi) + " pixels per inch");
+    OpenAt(dpi);
+    const auto scaled = [dpi](LONG length) { return ::MulDiv(length, dpi, 96); };
+    std::set<std::wstring> faces;
+    for (const auto& [name, designed] : controls) {
+      const RECT rect = ClientRectOf(Control(name));
+      EXPECT_EQ(rect.left, scaled(designed.left)) << testing::PrintToString(std::wstring(name));
+      EXPECT_EQ(rect.top, scaled(designed.top)) << testing::PrintToString(std::wstring(name));
+      if (designed.right) {
+        EXPECT_EQ(rect.right, scaled(designed.right)) << testing::PrintToString(std::wstring(name));
+      }
+      LOGFONTW font{};
+      ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Control(name), WM_GETFONT, 0, 0)),
+                   sizeof(font), &font);
+      faces.insert(font.lfFaceName);
+    }
+    EXPECT_EQ(faces.size(), 1u) << "faces: " << testing::PrintToString(faces);
+    Destroy();
+  }
 }
 
 }  // namespace

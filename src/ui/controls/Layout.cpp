@@ -34,26 +34,34 @@ bool DrawnAtItsSize(HDC dc, const std::wstring& face, const TEXTMETRICW& metrics
 
 }  // namespace
 
-UniqueFont CreateUiFont(int height) {
+UiFonts CreateUiFonts(int height, int selectorHeight) {
   const WindowDc screen(nullptr);
-  UniqueFont font;
-  for (const wchar_t* name : kFontNames) {
-    font.reset(::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, name));
-    const SelectedObject selected(screen.Get(), font.get());
+  const auto make = [](const wchar_t* name, int pixels) {
+    return UniqueFont(::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, name));
+  };
+  // Whether the font is the face asked for, drawn at the height asked for: a pixel short or over
+  // still keeps the designed layout; more does not.
+  const auto drawnAsAsked = [&screen](HFONT font, const wchar_t* name, int pixels) {
+    const SelectedObject selected(screen.Get(), font);
     std::wstring face(LF_FACESIZE, L'\0');
     face.resize(static_cast<std::size_t>(
         std::max(0, ::GetTextFaceW(screen.Get(), LF_FACESIZE, face.data()) - 1)));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.Get(), &metrics);
-    // A pixel short or over still keeps the designed layout; more does not.
-    if (face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - height) <= 1 &&
-        DrawnAtItsSize(screen.Get(), face, metrics)) {
+    return face == name && std::abs(metrics.tmHeight - metrics.tmInternalLeading - pixels) <= 1 &&
+           DrawnAtItsSize(screen.Get(), face, metrics);
+  };
+  UiFonts fonts;
+  for (const wchar_t* name : kFontNames) {
+    fonts = {make(name, height), make(name, selectorHeight)};
+    if (drawnAsAsked(fonts.text.get(), name, height) &&
+        drawnAsAsked(fonts.selector.get(), name, selectorHeight)) {
       break;
     }
   }
-  return font;
+  return fonts;
 }
 
 int ScreenDpi() {
@@ -93,19 +101,6 @@ void WidenToFitText(HWND control, int needed) {
   if (needed <= rect.right - rect.left) return;
   ::SetWindowPos(control, nullptr, 0, 0, needed, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void KeepRightOf(HWND left, HWND control, int gap) {
-  RECT leftRect;
-  RECT rect;
-  ::GetWindowRect(left, &leftRect);
-  ::GetWindowRect(control, &rect);
-  const int shift = leftRect.right + gap - rect.left;
-  if (shift <= 0) return;
-  POINT corner{rect.left + shift, rect.top};
-  ::ScreenToClient(::GetParent(control), &corner);
-  ::SetWindowPos(control, nullptr, corner.x, corner.y, rect.right - rect.left - shift,
-                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CheckBoxWidth(HWND box) {

@@ -18,10 +18,17 @@ int MonitorDpi(const RECT& rect);
 // and later), else the screen's.
 int WindowDpi(HWND window);
 
-// A font whose characters are `height` pixels high: MS Sans Serif, the window's designed font,
-// where it has that size (it is a bitmap font drawn for a few sizes at 96 pixels per inch), else
-// the nearest font of the same pixel height (never MS Sans Serif scaled up from a smaller size).
-UniqueFont CreateUiFont(int height);
+// The window's two fonts, of one face: the controls' text and the selector's larger lines.
+struct UiFonts {
+  UniqueFont text;
+  UniqueFont selector;
+};
+
+// Fonts whose characters are `height` and `selectorHeight` pixels high: MS Sans Serif, the
+// window's designed font, where it has both sizes (it is a bitmap font drawn for a few sizes at 96
+// pixels per inch), else the nearest face that has them (never MS Sans Serif scaled up from a
+// smaller size, nor two faces side by side).
+UiFonts CreateUiFonts(int height, int selectorHeight);
 
 // The width a label's text needs in the label's own font.
 int TextWidth(HWND control);
@@ -32,9 +39,5 @@ int CheckBoxWidth(HWND box);
 // Texts are laid out for MS Sans Serif; another font of the same height (a system without it,
 // another scale) may need more room. A control narrower than `needed` grows to the right.
 void WidenToFitText(HWND control, int needed);
-
-// Moves `control`'s left edge, keeping its right edge, so that it starts `gap` pixels after
-// `left`'s right edge when it would start earlier.
-void KeepRightOf(HWND left, HWND control, int gap);
 
 }  // namespace kalvendo

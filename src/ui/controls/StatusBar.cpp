@@ -28,6 +28,9 @@ void StatusBar::Fit(const RECT& bounds, HFONT font) {
 void StatusBar::FollowEdges(const RECT& client) {
   ::MoveWindow(bar_, client.left, client.bottom - height_, client.right - client.left, height_,
                TRUE);
+  // The bar keeps what it drew where it was before, its size grip at the old right edge among it:
+  // all of it is drawn again.
+  ::InvalidateRect(bar_, nullptr, TRUE);
 }
 
 void StatusBar::SetText(const std::wstring& text) {
