@@ -55,11 +55,13 @@ std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run, std::optional
 
 // The box of each outcome, by the outcome.
 constexpr const wchar_t* kMessages[] = {
-    kCopiedMessage,  // kCopied
-    kSourceMissing,  kDestinationExists, kFolderMissing,
-    kCopyFailed,     // kFailed
-    kCopyFailed,     // kVerifyFailed
-    kCopyFailed,     // kSourceChanged
+    kCopiedMessage,      // kCopied
+    kSourceMissing,      // kSourceMissing
+    kDestinationExists,  // kDestinationExists
+    kFolderMissing,      // kFolderMissing
+    kCopyFailed,         // kFailed
+    kCopyFailed,         // kVerifyFailed
+    kCopyFailed,         // kSourceChanged
 };
 static_assert(std::size(kMessages) == kCopyOutcomeCount, "one message per outcome");
 

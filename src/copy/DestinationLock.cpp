@@ -116,9 +116,7 @@ std::wstring DestinationLockName(const std::wstring& destination) {
   return L"Global\\Kalvendo-copy-" + Hex(HashOfName(key));
 }
 
-DestinationLock::DestinationLock(const std::wstring& destination) {
-  FollowNewFolders(destination);
-}
+DestinationLock::DestinationLock(const std::wstring& destination) { FollowNewFolders(destination); }
 
 DestinationLock::~DestinationLock() {
   for (auto it = mutexes_.rbegin(); it != mutexes_.rend(); ++it) {

@@ -27,10 +27,9 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FactsAt(const std::wstring& path) {
     ::SetLastError(ERROR_FILE_NOT_FOUND);
     return std::nullopt;
   }
-  const UniqueHandle file = OwnFileHandle(
-      ::CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                    nullptr));
+  const UniqueHandle file = OwnFileHandle(::CreateFileW(
+      LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) return std::nullopt;
   return InfoOf(file.get());
 }
@@ -93,8 +92,8 @@ bool SameFileInFolder(const BY_HANDLE_FILE_INFORMATION& first,
 
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {
   if (!SameFileIndex(first, second)) return false;
-  const bool numbered = first.dwVolumeSerialNumber != 0 &&
-                        (first.nFileIndexHigh != 0 || first.nFileIndexLow != 0);
+  const bool numbered =
+      first.dwVolumeSerialNumber != 0 && (first.nFileIndexHigh != 0 || first.nFileIndexLow != 0);
   return numbered || (SameFileInFolder(first, second) &&
                       SameTime(first.ftCreationTime, second.ftCreationTime) &&
                       SameTime(first.ftLastWriteTime, second.ftLastWriteTime));

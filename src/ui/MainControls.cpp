@@ -102,8 +102,7 @@ class TfrmMain::ControlFactory {
     } else {
       label = CreateChildWindow(form.window_, WC_STATICW, row.text,
                                 SS_NOPREFIX | WS_CLIPSIBLINGS | StateStyle(row.enabled),
-                                factory.Bounds(row), row.id,
-                                form.font_.get());
+                                factory.Bounds(row), row.id, form.font_.get());
       (form.*kTarget).SetAccessibleName(row.text);
     }
     // A text that needs more room than designed (another face, another scale) widens its label

@@ -38,7 +38,8 @@ enum class RunOutcome {
   kLogNotWritten,
   kNotStarted,
 };
-inline constexpr std::size_t kRunOutcomeCount = static_cast<std::size_t>(RunOutcome::kNotStarted) + 1;
+inline constexpr std::size_t kRunOutcomeCount =
+    static_cast<std::size_t>(RunOutcome::kNotStarted) + 1;
 
 // One way a run ends: its exit code, the word its log line carries, and what the usage text says
 // of it. The usage's list of exit codes and the log's words come from this table; the README's

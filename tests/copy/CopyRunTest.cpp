@@ -401,8 +401,10 @@ TEST_F(CopyRunTest, TheDestinationFolderIsThePathUpToItsLastBackslashOrColon) {
         break;
     }
   }
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"b.gdb", L"baza.gdb", L"source.gdb", L"sub"}));
-  EXPECT_EQ(temp_.Names(temp_ / L"sub\\"), (std::vector<std::wstring>{L"a.gdb", L"c.gdb", L"nova"}));
+  EXPECT_EQ(temp_.Names(),
+            (std::vector<std::wstring>{L"b.gdb", L"baza.gdb", L"source.gdb", L"sub"}));
+  EXPECT_EQ(temp_.Names(temp_ / L"sub\\"),
+            (std::vector<std::wstring>{L"a.gdb", L"c.gdb", L"nova"}));
   EXPECT_EQ(ReadBytes(temp_ / L"baza.gdb"), "the file's own data");
 }
 

@@ -311,8 +311,8 @@ TEST(DurableCopyOnASmallVolumeTest, ASparseOldFileCountsTheRoomItTakesNotItsSize
   if (!disk.Mounted()) GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
   const std::wstring destination = folder + L"kopija.gdb";
   {
-    const UniqueHandle file = OwnFileHandle(::CreateFileW(
-        destination.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    const UniqueHandle file = OwnFileHandle(
+        ::CreateFileW(destination.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file);
     DWORD written = 0;
     ASSERT_TRUE(::WriteFile(file.get(), "old", 3, &written, nullptr));

@@ -267,8 +267,8 @@ enum class Rewrite { kInPlace, kTimeSetBack, kCutAndGrownTimeSetBack };
 
 void RewriteBehindTheCopy(const std::wstring& path, Rewrite rewrite) {
   const UniqueHandle server = OwnFileHandle(::CreateFileW(
-      path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, 0, nullptr));
+      path.c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(server);
   FILETIME created{};
   FILETIME accessed{};

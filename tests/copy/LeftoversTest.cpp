@@ -114,8 +114,8 @@ TEST_F(LeftoversTest, EveryLeftoverItKnowsWhatToDoWithGoesAndTheNewestDataStays)
     bool temporary;
     bool backup;
     Destination destination;
-    const char* ends;      // what kopija.gdb holds afterwards
-    bool backupStays;      // the backup, with the old data
+    const char* ends;  // what kopija.gdb holds afterwards
+    bool backupStays;  // the backup, with the old data
   } cases[] = {
       {"killed between the renames", true, true, Destination::kNone, "old data", false},
       {"then killed in the put-back", true, true, Destination::kBackupsOther, "old data", false},
@@ -125,8 +125,8 @@ TEST_F(LeftoversTest, EveryLeftoverItKnowsWhatToDoWithGoesAndTheNewestDataStays)
        Destination::kTemporarysOther, "new data", false},
       // A rename that cut the copy short, and a put-back that failed: the only whole data is the
       // backup's. So is it where the copy died after the replace, before its proof.
-      {"the replacement went through, whole or not", false, true, Destination::kNewer,
-       "later data", true},
+      {"the replacement went through, whole or not", false, true, Destination::kNewer, "later data",
+       true},
   };
   for (const auto& [what, temporary, backup, destination, ends, backupStays] : cases) {
     SCOPED_TRACE(what);
@@ -196,9 +196,10 @@ TEST_F(LeftoversTest, AFileWithOtherNamesOrThatCannotBeOpenedIsLeftAlone) {
       }
       if (destinationThere) WriteBytes(temp / L"kopija.gdb", "the destination's data");
       {
-        const UniqueHandle holder = OwnFileHandle(
-            held ? ::CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
-                 : INVALID_HANDLE_VALUE);
+        const UniqueHandle holder =
+            OwnFileHandle(held ? ::CreateFileW(backup.c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, 0, nullptr)
+                               : INVALID_HANDLE_VALUE);
         ASSERT_EQ(holder != nullptr, held);
         RemoveLeftovers(FindLanding(temp / L"kopija.gdb")->folder, std::nullopt, kEnded);
       }

@@ -65,9 +65,9 @@ int RunToEnd(const std::wstring& command) {
     ADD_FAILURE() << "cannot start " << testing::PrintToString(commandLine);
     return -1;
   }
-  // Wine gives back no handles of a Linux program it starts, and the values it leaves in their place
-  // may be this process's own handles (standard output, say): only a real process and thread are
-  // closed.
+  // Wine gives back no handles of a Linux program it starts, and the values it leaves in their
+  // place may be this process's own handles (standard output, say): only a real process and thread
+  // are closed.
   const UniqueHandle process(::GetProcessId(started.hProcess) ? started.hProcess : nullptr);
   const UniqueHandle thread(::GetThreadId(started.hThread) ? started.hThread : nullptr);
   if (!Eventually([&] { return ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; },

@@ -204,9 +204,9 @@ TEST_F(ScaleChangeTest, AtEveryScaleTheControlsStandAtTheirDesignedPlaceInOneFac
     const wchar_t* name;
     RECT designed;  // left, top, right, bottom at 96 pixels per inch
   } controls[] = {
-      {L"cobProcedura", {72, 15, 513, 43}},  {L"lblProcedura", {16, 24, 0, 0}},
-      {L"lblFajl", {16, 51, 0, 0}},          {L"Label1", {16, 105, 0, 0}},
-      {L"fneFajl", {16, 67, 681, 88}},       {L"chkPrepisiAkoPostoji", {16, 156, 0, 0}},
+      {L"cobProcedura", {72, 15, 513, 43}}, {L"lblProcedura", {16, 24, 0, 0}},
+      {L"lblFajl", {16, 51, 0, 0}},         {L"Label1", {16, 105, 0, 0}},
+      {L"fneFajl", {16, 67, 681, 88}},      {L"chkPrepisiAkoPostoji", {16, 156, 0, 0}},
   };
   for (const int dpi : {96, 144, 192}) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " pixels per inch");

@@ -118,9 +118,10 @@ TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLi
       ::CreateHardLinkW((temp / L"druga.gdb").c_str(), (temp / L"baza.gdb").c_str(), nullptr));
   {
     std::jthread server([&](std::stop_token stop) {
-      const UniqueHandle file = OwnFileHandle(::CreateFileW(
-          (temp / L"baza.gdb").c_str(), GENERIC_WRITE,
-          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+      const UniqueHandle file =
+          OwnFileHandle(::CreateFileW((temp / L"baza.gdb").c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
       // Its size goes up and down by a byte, so no two looks see the same file.
       for (LONGLONG round = 0; !stop.stop_requested(); ++round) {
         LARGE_INTEGER end{};
@@ -135,7 +136,8 @@ TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLi
       EXPECT_EQ(output.lines.size(), 2u) << "run " << run << ": the log was written";
     }
   }
-  EXPECT_EQ(ReadBytes(temp / L"baza.gdb").find("Pisana"), std::string::npos) << "a line went into it";
+  EXPECT_EQ(ReadBytes(temp / L"baza.gdb").find("Pisana"), std::string::npos)
+      << "a line went into it";
 
   const test::SymbolicLink link(temp / L"veza.gdb", temp / L"cilj.gdb", false);
   ASSERT_TRUE(link.Made());
@@ -185,7 +187,8 @@ TEST(UnattendedTest, AStoredPathWithATabNamesThePathStoredAndNoOtherFile) {
   key.SetText(L"IzFajl2", temp / L"s\tx.bin");
   key.SetText(L"UFajl2", temp / L"kopija.gdb");
   // Windows refuses a tab in a name, Linux takes it: the copy ends as a plain copy to that name.
-  const bool plain = ::CopyFileW((temp / L"baza.gdb").c_str(), (temp / L"twin\tb.bin").c_str(), FALSE);
+  const bool plain =
+      ::CopyFileW((temp / L"baza.gdb").c_str(), (temp / L"twin\tb.bin").c_str(), FALSE);
   RecordedOutput output;
   EXPECT_EQ(RunCommandLine({L"/copy", L"Odrediste"}, key.Path(), output),
             plain ? ExitCode::kDone : ExitCode::kCopyFailed);

@@ -33,10 +33,9 @@ TEST(PathText, EveryPathShownIsReadBackWhole) {
   // at a tab would name another file, which a copy would replace.
   test::TempFolder folder;
   test::WriteBytes(folder / L"a", "somebody's data");
-  const std::wstring paths[] = {folder / L"a b.gdb",     folder / L"a\tb.gdb",
-                                folder / L"a\rb.gdb",    folder / L"a\nb.gdb",
-                                folder / L"a\x1f.gdb",   folder / L"a \tb.gdb",
-                                folder / L"a.gdb\t",     L"Fajl2 procedure 1"};
+  const std::wstring paths[] = {folder / L"a b.gdb",  folder / L"a\tb.gdb",  folder / L"a\rb.gdb",
+                                folder / L"a\nb.gdb", folder / L"a\x1f.gdb", folder / L"a \tb.gdb",
+                                folder / L"a.gdb\t",  L"Fajl2 procedure 1"};
   for (const auto& path : paths) {
     EXPECT_EQ(BarePath(TextToShow(path)), path) << testing::PrintToString(path);
   }
