@@ -86,7 +86,7 @@ int wmain() {
   // Without arguments it is the window, which a prompt does not wait for either.
   if (arguments.empty()) return 0;
   ::WaitForSingleObject(process.get(), INFINITE);
-  DWORD code = static_cast<DWORD>(kalvendo::ExitCode::kNotStarted);
+  auto code = static_cast<DWORD>(kalvendo::ExitCode::kNotStarted);
   ::GetExitCodeProcess(process.get(), &code);
   return static_cast<int>(code);
 }

@@ -57,7 +57,7 @@ std::optional<ULONGLONG> FolderNumber(const std::wstring& folder) {
 // letter gives the same folder a volume number of its own. Where no folder on the way can be
 // asked, the full path itself.
 std::wstring LockKey(const std::wstring& destination) {
-  const std::wstring full = LongPathForm(destination);
+  std::wstring full = LongPathForm(destination);
   // The "\\?\" or "\\.\" before the drive or server: no folder above that is asked.
   constexpr std::size_t kPrefix = 4;
   std::size_t cut = full.find_last_of(L'\\');

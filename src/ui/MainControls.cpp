@@ -106,8 +106,8 @@ class TfrmMain::ControlFactory {
       (form.*kTarget).SetAccessibleName(row.text);
     }
     // A text that needs more room than designed (another face, another scale) widens its label
-    // to the right, below the control beside it (the labels lie under every other control):
-    // every control keeps its designed place.
+    // to the right, under the control beside it, which lies above it (the labels are clipped by
+    // their siblings above them): every control keeps its designed place.
     WidenToFitText(label, TextWidth(label));
   }
 
@@ -270,9 +270,6 @@ void TfrmMain::CreateControls() {
   const auto& keys = factory.Keys();
   buttonKeys_.reset(
       ::CreateAcceleratorTableW(const_cast<ACCEL*>(keys.data()), static_cast<int>(keys.size())));
-  for (const int label : {kIdLblProcedura, kIdLblFajl, kIdLabel1}) {
-    ::SetWindowPos(Item(label), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
 
   // Tab moves through the focusable controls in their z-order: the source path, the selector,
   // the destination path and the two boxes.

@@ -307,7 +307,7 @@ TEST(DurableCopyOnASmallVolumeTest, ASparseOldFileCountsTheRoomItTakesNotItsSize
   TempFolder temp(L"Z:\\tmp\\");
   const std::wstring folder = temp / L"disk\\";
   ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-  const SmallVolume disk(folder, 3 * kMiB + 64 * 1024, 16);
+  const SmallVolume disk(folder, 3 * kMiB + 64 * ULONGLONG{1024}, 16);
   if (!disk.Mounted()) GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
   const std::wstring destination = folder + L"kopija.gdb";
   {

@@ -57,9 +57,11 @@ TEST(RunLogTest, RunsThatLogAtOnceEachWriteTheirWholeLineAfterOneByteOrderMark) 
     std::vector<char> written(kRuns);  // one per thread, no two in one byte
     {
       std::vector<std::jthread> runs;
+      runs.reserve(kRuns);
       for (int run = 0; run < kRuns; ++run) {
         runs.emplace_back([&, run] {
-          written[static_cast<std::size_t>(run)] = AppendToLog(log, L"run " + std::to_wstring(run));
+          written[static_cast<std::size_t>(run)] =
+              AppendToLog(log, L"run " + std::to_wstring(run)) ? 1 : 0;
         });
       }
     }

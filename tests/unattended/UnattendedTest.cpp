@@ -117,7 +117,7 @@ TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLi
   ASSERT_TRUE(
       ::CreateHardLinkW((temp / L"druga.gdb").c_str(), (temp / L"baza.gdb").c_str(), nullptr));
   {
-    std::jthread server([&](std::stop_token stop) {
+    std::jthread server([&](const std::stop_token& stop) {
       const UniqueHandle file =
           OwnFileHandle(::CreateFileW((temp / L"baza.gdb").c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
