@@ -19,6 +19,7 @@
 #include "pictures/Pictures.h"
 #include "ui/controls/SystemCalls.h"
 #include "ui/Main.h"
+#include "ui/TfrmMainInside.h"
 #include "ui/controls/Bitmaps.h"
 #include "ui/controls/Layout.h"
 #include "win/Handles.h"
@@ -123,7 +124,7 @@ int MeasureAnimation(int rounds, bool freshSource) {
     if (!form.Create(::GetModuleHandleW(nullptr))) return 1;
     form.Show(SW_SHOWNORMAL);
     // The procedure is chosen, and Copy pressed below, as the operator does it.
-    const HWND selector = form.Control(L"cobProcedura");
+    const HWND selector = TfrmMainInside::Control(form, L"cobProcedura");
     ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
     ::SendMessageW(selector, CB_SETCURSEL, 1, 0);
     ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
@@ -135,19 +136,23 @@ int MeasureAnimation(int rounds, bool freshSource) {
         return 1;
       }
       RECT box;
-      ::GetWindowRect(form.Control(L"anmKopiranje"), &box);
+      ::GetWindowRect(TfrmMainInside::Control(form, L"anmKopiranje"), &box);
       // The destination field, above the animation in the z-order, covers its bottom rows.
       RECT field;
-      ::GetWindowRect(form.Control(L"fneKopiratiU"), &field);
+      ::GetWindowRect(TfrmMainInside::Control(form, L"fneKopiratiU"), &field);
       if (field.top < box.bottom) box.bottom = field.top;
       std::printf("copy %s %ld %ld %ld %ld\n", fresh ? "new" : "existing", box.left, box.top,
                   box.right - box.left, box.bottom - box.top);
       std::fflush(stdout);
       const double started = TimedDialogs::Now();
-      ::SendMessageW(form.Control(L"sbCopy"), BM_CLICK, 0, 0);
+      ::SendMessageW(TfrmMainInside::Control(form, L"sbCopy"), BM_CLICK, 0, 0);
+      // The copy runs on a thread of its own; this thread takes the window's messages meanwhile,
+      // as the program's loop does.
+      MSG message;
+      while (TfrmMainInside::CopyRunning(form) && form.NextMessage(message)) form.Dispatch(message);
       std::printf("done %.3f %llu %.1f\n", dialogs.finished - started,
-                  static_cast<unsigned long long>(form.Animation().FramesDrawn()),
-                  form.Animation().LongestGapMilliseconds());
+                  static_cast<unsigned long long>(AnimatedImageInside::FramesDrawn(TfrmMainInside::Animation(form))),
+                  AnimatedImageInside::LongestGapMilliseconds(TfrmMainInside::Animation(form)));
       std::fflush(stdout);
     }
   }

@@ -15,6 +15,7 @@
 #include "catalogue/ProcedureCatalogue.h"
 #include "ui/controls/SystemCalls.h"
 #include "ui/Main.h"
+#include "ui/TfrmMainInside.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool Measure(int procedures, int rounds, Figures& figures) {
   if (!form.Create(::GetModuleHandleW(nullptr))) return false;
   form.Show(SW_SHOWNORMAL);
   ProcedureCatalogue windowCatalogue(section, form, dialogs);
-  const HWND selector = form.Control(L"cobProcedura");
+  const HWND selector = TfrmMainInside::Control(form, L"cobProcedura");
 
   for (int round = 0; round < rounds; ++round) {
     figures.list.push_back(bench::TimeOnce([&] { catalogue.LoadProcedureList(); }));

@@ -14,6 +14,7 @@
 #include "Timing.h"
 #include "copy/ContentDigest.h"
 #include "copy/DurableCopy.h"
+#include "copy/Landing.h"
 #include "win/Handles.h"
 
 namespace {
@@ -46,7 +47,11 @@ Figures Measure(const std::wstring& source, const std::wstring& durable, const s
   const auto runDurable = [&] {
     if (!overExisting) ::DeleteFileW(durable.c_str());
     durableTimes.push_back(bench::TimeOnce(
-        [&] { ok = CopyFileDurably(source, durable) == CopyOutcome::kCopied && ok; }));
+        [&] {
+          // Where the copy lands is found as a run finds it, once.
+          const auto landing = FindLanding(durable);
+          ok = landing && CopyFileDurably(source, *landing) == CopyOutcome::kCopied && ok;
+        }));
   };
   const auto runBare = [&] {
     if (!overExisting) ::DeleteFileW(bare.c_str());

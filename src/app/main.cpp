@@ -21,10 +21,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   kalvendo::late::InitCommonControlsEx(&classes);
-  // A copy blocks the window's thread for as long as it takes, minutes over a network. Windows
-  // would otherwise cover a window that reads no messages for 5 s with a frozen copy of itself,
-  // hiding the animation that shows the copy is still going.
-  ::DisableProcessWindowsGhosting();
 
   // An error that escapes a window other than the main one shows in the same box as its own.
   kalvendo::SetApplicationErrorBox(&kalvendo::ShowApplicationError);
@@ -35,6 +31,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   frmMain.Show(showCommand);
 
   MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) frmMain.Dispatch(message);
+  while (frmMain.NextMessage(message)) frmMain.Dispatch(message);
   return static_cast<int>(message.wParam);
 }

@@ -10,59 +10,26 @@ namespace kalvendo {
 
 namespace {
 
-constexpr wchar_t kCountName[] = L"BrojProcedura";
-constexpr wchar_t kNamePrefix[] = L"Procedura";
-constexpr wchar_t kSourcePrefix[] = L"IzFajl";
-constexpr wchar_t kDestinationPrefix[] = L"UFajl";
-constexpr wchar_t kOverwritePrefix[] = L"PrepisiAkoPostoji";
-constexpr wchar_t kCreateFolderPrefix[] = L"KreirajDirektorijum";
-
 constexpr wchar_t kDefaultSourcePrefix[] = L"Fajl1 procedure ";
 constexpr wchar_t kDefaultDestinationPrefix[] = L"Fajl2 procedure ";
 
 constexpr wchar_t kLimitReached[] = L"Dostignut je najveci broj procedura!";
 
-// The per-procedure value names carry the index as plain decimal text: "UFajl10".
-std::wstring ValueName(std::wstring_view prefix, int index) {
-  return std::wstring(prefix) + NumberText(index);
-}
-
 }  // namespace
-
-CopyProcedure ProcedureCatalogue::ReadProcedure(std::int16_t index) const {
-  CopyProcedure procedure;
-  procedure.index = index;
-  procedure.sourcePath = section_.LoadText(ValueName(kSourcePrefix, index), L"");
-  procedure.destinationPath = section_.LoadText(ValueName(kDestinationPrefix, index), L"");
-  procedure.overwrite = section_.LoadNumber(ValueName(kOverwritePrefix, index), 0) == 1;
-  procedure.createFolder = section_.LoadNumber(ValueName(kCreateFolderPrefix, index), 0) == 1;
-  return procedure;
-}
-
-void ProcedureCatalogue::WriteProcedure(const CopyProcedure& procedure) const {
-  const int i = procedure.index;
-  section_.StoreText(ValueName(kNamePrefix, i), procedure.name);
-  section_.StoreText(ValueName(kSourcePrefix, i), procedure.sourcePath);
-  section_.StoreText(ValueName(kDestinationPrefix, i), procedure.destinationPath);
-  section_.StoreNumber(ValueName(kOverwritePrefix, i), procedure.overwrite ? 1 : 0);
-  section_.StoreNumber(ValueName(kCreateFolderPrefix, i), procedure.createFolder ? 1 : 0);
-}
 
 void ProcedureCatalogue::LoadProcedureList() {
   // A stored count outside 16 bits keeps its low 16 bits, read as signed.
-  procedureCount_ = static_cast<std::int16_t>(section_.LoadNumber(kCountName, 0));
+  procedureCount_ = store_.Count();
   view_.ClearSelector();
   view_.AppendSelectorLine(kPlaceholderLine);
-  for (int n = 1; n <= procedureCount_; ++n) {
-    view_.AppendSelectorLine(section_.LoadText(ValueName(kNamePrefix, n), L""));
-  }
+  for (int n = 1; n <= procedureCount_; ++n) view_.AppendSelectorLine(store_.Name(n));
   view_.SelectPosition(0);
 }
 
 void ProcedureCatalogue::LoadSelectedProcedure() {
   // The placeholder (0) and no selection (-1) read values that are never written, so they show
   // empty paths and clear boxes.
-  const auto procedure = ReadProcedure(static_cast<std::int16_t>(view_.SelectedPosition()));
+  const auto procedure = store_.Read(static_cast<std::int16_t>(view_.SelectedPosition()));
   view_.SetSourcePath(procedure.sourcePath);
   view_.SetDestinationPath(procedure.destinationPath);
   view_.SetOverwrite(procedure.overwrite);
@@ -79,7 +46,7 @@ void ProcedureCatalogue::SaveCurrentProcedure() {
   procedure.destinationPath = view_.DestinationPath();
   procedure.overwrite = view_.Overwrite();
   procedure.createFolder = view_.CreateFolder();
-  WriteProcedure(procedure);
+  store_.Write(procedure);
   view_.DisableSave();
 }
 
@@ -102,7 +69,7 @@ bool ProcedureCatalogue::AddProcedure() {
   view_.SetCreateFolder(true);
   SaveCurrentProcedure();
   // The count is written last, so it never covers a procedure whose values are missing.
-  section_.StoreNumber(kCountName, n);
+  store_.StoreCount(n);
   return true;
 }
 
@@ -113,7 +80,7 @@ void ProcedureCatalogue::RenameProcedure() {
   const std::wstring current = view_.SelectedLineText();
   const std::wstring name = dialogs_.Prompt(L"Ime nove procedure", L"Procedura:", current, false);
   if (name == current) return;
-  section_.StoreText(ValueName(kNamePrefix, i), name);
+  store_.StoreName(i, name);
   LoadProcedureList();
   view_.SelectPosition(i);
 }

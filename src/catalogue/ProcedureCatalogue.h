@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/CopyProcedure.h"
+#include "catalogue/ProcedureStore.h"
 #include "settings/SettingsSection.h"
 #include "shared/Dialogs.h"
 #include "shared/ProcedureView.h"
@@ -16,7 +17,7 @@ inline constexpr wchar_t kPlaceholderLine[] = L"< izaberite proceduru za kopiran
 class ProcedureCatalogue {
  public:
   ProcedureCatalogue(const SettingsSection& section, ProcedureView& view, Dialogs& dialogs)
-      : section_(section), view_(view), dialogs_(dialogs) {}
+      : store_(section), view_(view), dialogs_(dialogs) {}
 
   // How many procedures exist, as loaded from "BrojProcedura" and grown by AddProcedure.
   std::int16_t ProcedureCount() const noexcept { return procedureCount_; }
@@ -34,12 +35,7 @@ class ProcedureCatalogue {
   void RenameProcedure();
 
  private:
-  // Reads the two paths and two options of procedure `index` (not its name).
-  CopyProcedure ReadProcedure(std::int16_t index) const;
-  // Writes the five values of the procedure, name first, one store access each.
-  void WriteProcedure(const CopyProcedure& procedure) const;
-
-  const SettingsSection& section_;
+  ProcedureStore store_;
   ProcedureView& view_;
   Dialogs& dialogs_;
   std::int16_t procedureCount_ = 0;

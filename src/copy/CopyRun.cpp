@@ -3,7 +3,7 @@
 #include <iterator>
 #include <optional>
 
-#include "copy/DestinationLock.h"
+#include "copy/DestinationMutex.h"
 #include "copy/DurableCopy.h"
 #include "copy/FolderChain.h"
 #include "copy/Landing.h"
@@ -29,16 +29,18 @@ constexpr wchar_t kCopyFailed[] = L"Greska u kopiranju fajla!";
 // under the destination's name makes it an existing file, which the overwrite rule then governs.
 // False when the destination may not be replaced.
 bool CleanUpAndMayReplace(const CopyRequest& run, const std::optional<Landing>& landing) {
-  if (landing) RemoveLeftoversBeside(*landing, run.source);
-  return run.overwrite || !FileExists(run.destination);
+  if (!landing) return run.overwrite || !FileExists(run.destination);
+  RemoveLeftoversBeside(*landing, run.source);
+  // Asked of the place the copy lands, as the copy asks it.
+  return run.overwrite || KindOf(*landing) != LandingKind::kExisting;
 }
 
 // The checks before the copy, which touch no indicator. Returns the refusal that ends the run, or
 // nothing when the copy may go ahead. `landing` is where the copy lands, found once its folder is
 // there; nothing while it is not, or where no copy can land. Folders made here are followed by the
-// destination's lock.
+// destination's mutex.
 std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run, std::optional<Landing>& landing,
-                                           DestinationLock& lock) {
+                                           DestinationMutex& mutex) {
   if (!FileExists(run.source)) return CopyOutcome::kSourceMissing;
   if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   // The folder is the path up to its last "\" or ":": empty for a bare name, which is no folder,
@@ -47,7 +49,7 @@ std::optional<CopyOutcome> CheckAndPrepare(const CopyRequest& run, std::optional
   if (!FolderExists(folder)) {
     if (!run.createFolder) return CopyOutcome::kFolderMissing;
     CreateFolderChain(folder);
-    lock.FollowNewFolders(run.destination);
+    mutex.FollowNewFolders(run.destination);
     landing = FindLanding(run.destination);
   }
   return std::nullopt;
@@ -74,7 +76,8 @@ void ShowCopying(RunIndicators& indicators) {
   indicators.DisableCopy();
   indicators.StartAnimation();
   indicators.SetStatusText(kCopying);
-  // The copy blocks this thread: let the status text and the animation be painted first.
+  // Let the status text and the animation be painted before the copy, and input that waits be
+  // handled.
   indicators.ProcessWaitingMessages();
 }
 
@@ -83,10 +86,10 @@ void ShowCopying(RunIndicators& indicators) {
 // before any box opens. A copy that had to wait cleans up again and asks again whether the
 // destination may be replaced: the other copy may have made it.
 CopyOutcome CopyWhileInputWaits(const CopyRequest& run, const std::optional<Landing>& landing,
-                                DestinationLock& lock, bool lockTaken, RunIndicators& indicators) {
+                                DestinationMutex& mutex, bool mutexTaken, RunIndicators& indicators) {
   const ScopeExit discard([&indicators] { indicators.DiscardInput(); });
-  if (!lockTaken) {
-    lock.Take();
+  if (!mutexTaken) {
+    mutex.Take();
     if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   }
   if (!landing) return CopyOutcome::kFailed;
@@ -115,16 +118,16 @@ struct Ended {
   bool copyBegun;
 };
 
-// The checks and the copy, holding the destination's lock from the first to the end of the other,
+// The checks and the copy, holding the destination's mutex from the first to the end of the other,
 // and no longer: another copy of the destination does not wait for a box to be closed.
 Ended CheckAndCopy(const CopyRequest& run, RunIndicators& indicators) {
-  DestinationLock lock(run.destination);
-  bool lockTaken = lock.TryTake();
+  DestinationMutex mutex(run.destination);
+  bool mutexTaken = mutex.TryTake();
   std::optional<Landing> landing = FindLanding(run.destination);
-  if (const auto refusal = CheckAndPrepare(run, landing, lock)) return {*refusal, false};
-  lockTaken = lock.TryTake() && lockTaken;
+  if (const auto refusal = CheckAndPrepare(run, landing, mutex)) return {*refusal, false};
+  mutexTaken = mutex.TryTake() && mutexTaken;
   ShowCopying(indicators);
-  return {CopyWhileInputWaits(run, landing, lock, lockTaken, indicators), true};
+  return {CopyWhileInputWaits(run, landing, mutex, mutexTaken, indicators), true};
 }
 
 CopyResult Run(const CopyRequest& run, RunIndicators& indicators, Dialogs& dialogs) {

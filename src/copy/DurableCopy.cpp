@@ -48,7 +48,7 @@ UniqueHandle KeepWritersOut(const SourceFile& source) {
   return OwnFileHandle(::ReOpenFile(source.handle.get(), GENERIC_READ, FILE_SHARE_READ, 0));
 }
 
-CopyOutcome OutcomeOf(DataOutcome outcome) {
+CopyOutcome FromData(DataOutcome outcome) {
   switch (outcome) {
     case DataOutcome::kWhole:
       return CopyOutcome::kCopied;
@@ -62,7 +62,7 @@ CopyOutcome OutcomeOf(DataOutcome outcome) {
   return CopyOutcome::kFailed;
 }
 
-CopyOutcome OutcomeOf(TemporaryFile::Named named) {
+CopyOutcome FromNaming(TemporaryFile::Named named) {
   switch (named) {
     case TemporaryFile::Named::kDone:
       return CopyOutcome::kCopied;
@@ -96,7 +96,7 @@ std::optional<Digest> ReadFirst(const SourceFile& source) {
 CopyOutcome WriteInPlace(const SourceFile& source, const Digest& first, HANDLE target,
                          const std::wstring& path) {
   ContentDigest read;
-  const CopyOutcome written = OutcomeOf(
+  const CopyOutcome written = FromData(
       CopyData(source.handle.get(), target, source.size, source.info.ftLastWriteTime, read));
   if (written != CopyOutcome::kCopied) return written;
   if (read.Result() != first || !source.Unchanged()) return CopyOutcome::kSourceChanged;
@@ -132,7 +132,7 @@ CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path) 
     return CopyOutcome::kFailed;
   }
   ContentDigest read;
-  const CopyOutcome written = OutcomeOf(
+  const CopyOutcome written = FromData(
       CopyData(source.handle.get(), target.get(), source.size, source.info.ftLastWriteTime, read));
   if (written != CopyOutcome::kCopied) return written;
   if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
@@ -141,7 +141,7 @@ CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path) 
 
 // Fills the temporary file and proves it: the source unchanged, the file read back as it was read.
 CopyOutcome FillAndProve(TemporaryFile& temporary, const SourceFile& source, ContentDigest& read) {
-  const CopyOutcome filled = OutcomeOf(temporary.Fill(source, read));
+  const CopyOutcome filled = FromData(temporary.Fill(source, read));
   if (filled != CopyOutcome::kCopied) return filled;
   if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
   return temporary.ReadsBackAs(read.Result(), source.size) ? CopyOutcome::kCopied
@@ -157,7 +157,7 @@ CopyOutcome CopyToNewFile(const SourceFile& source, const Landing& landing) {
     return proven;
   }
   const TemporaryFile::Named named = temporary.BecomeNew(landing, source.info.dwFileAttributes);
-  if (named != TemporaryFile::Named::kNameTaken) return OutcomeOf(named);
+  if (named != TemporaryFile::Named::kNameTaken) return FromNaming(named);
   // A file that came under the name during the copy is nobody's to overwrite unasked; a name that
   // the system does not show is a link that leads nowhere.
   const std::wstring path = landing.Path();
@@ -182,7 +182,7 @@ std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& l
   if (source.IsFile(hold.handle.get())) return CopyOutcome::kFailed;
   switch (hold.access) {
     case DestinationHold::Access::kReplace:
-      return OutcomeOf(temporary.Replace(landing, std::move(hold), read.Result()));
+      return FromNaming(temporary.Replace(landing, std::move(hold), read.Result()));
     case DestinationHold::Access::kWriteOver: {
       ContentDigest again;
       if (!temporary.WriteOver(hold.handle.get(), source.size, source.info.ftLastWriteTime,
@@ -227,11 +227,6 @@ CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing) 
       break;
   }
   return CopyOutcome::kFailed;
-}
-
-CopyOutcome CopyFileDurably(const std::wstring& source, const std::wstring& destination) {
-  const auto landing = FindLanding(destination);
-  return landing ? CopyFileDurably(source, *landing) : CopyOutcome::kFailed;
 }
 
 }  // namespace kalvendo

@@ -44,7 +44,4 @@ namespace kalvendo {
 // and the destination is exactly as it was unless the copy had to be made straight over it.
 CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing);
 
-// The same to the place a copy to `destination` lands; kFailed where it lands nowhere.
-CopyOutcome CopyFileDurably(const std::wstring& source, const std::wstring& destination);
-
 }  // namespace kalvendo

@@ -411,8 +411,6 @@ PixelImage RenderButtonPicture(ButtonPicture picture, int size) {
       return Draw(DrawClose, size);
     case ButtonPicture::kNew:
       return Draw(DrawNew, size);
-    case ButtonPicture::kNewDisabled:
-      return DisabledLook(Draw(DrawNew, size));
     case ButtonPicture::kRename:
       return Draw(DrawRename, size);
     case ButtonPicture::kUnlock:

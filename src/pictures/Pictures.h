@@ -18,7 +18,6 @@ enum class ButtonPicture {
   kCopy,         // a red lightning bolt
   kClose,        // a red X
   kNew,          // a page in a starburst
-  kNewDisabled,  // the same, in the look of a disabled command
   kRename,       // a folder with a page
   kUnlock,       // a bunch of keys
 };

@@ -112,6 +112,14 @@ SectionReader SettingsSection::OpenForReading() const {
   return SectionReader(UniqueKey(status == ERROR_SUCCESS ? section : nullptr), status);
 }
 
+bool SettingsSection::MayExist() const {
+  HKEY key = nullptr;
+  const std::wstring sectionPath = registryPath_ + L"\\" + kSectionName;
+  const LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, sectionPath.c_str(), 0, KEY_READ, &key);
+  const UniqueKey section(status == ERROR_SUCCESS ? key : nullptr);
+  return status != ERROR_FILE_NOT_FOUND;
+}
+
 SectionWriter SettingsSection::OpenForWriting() const {
   const UniqueKey path = OpenRegistryPath();
   HKEY section = nullptr;

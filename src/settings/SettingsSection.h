@@ -65,6 +65,10 @@ class SettingsSection {
   SectionReader OpenForReading() const;
   // Creates the section when it is missing; fails with "Failed to create key %s".
   SectionWriter OpenForWriting() const;
+  // Whether the section may be there, asked without opening or creating the registry path on the
+  // way (which every read does where the section is missing): false only where it is known to be
+  // missing. A section that is there but may not be read counts as there.
+  bool MayExist() const;
 
   std::wstring LoadText(const std::wstring& name, const std::wstring& defaultText) const;
   void StoreText(const std::wstring& name, const std::wstring& text) const;

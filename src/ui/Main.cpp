@@ -12,6 +12,16 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TfrmMain";
 
+// Work the copy's thread hands to the window's thread (lParam: the WindowThreadCall), and the end
+// of the copy's run.
+constexpr UINT kWindowThreadMessage = WM_APP + 2;
+constexpr UINT kCopyRunEndedMessage = WM_APP + 3;
+
+struct WindowThreadCall {
+  const std::function<void()>* work;
+  std::exception_ptr error;
+};
+
 // The window as designed at 96 pixels per inch; everything is scaled by the screen's setting.
 constexpr int kDesignedLeft = 325;
 constexpr int kDesignedTop = 146;
@@ -27,6 +37,7 @@ TfrmMain::TfrmMain(std::wstring registryPath, std::wstring initialPassword, Dial
       catalogue_(section_, *this, dialogs_) {}
 
 TfrmMain::~TfrmMain() {
+  WaitForTheRun();
   if (window_) ::DestroyWindow(window_);
 }
 
@@ -92,6 +103,48 @@ void TfrmMain::Show(int showCommand) {
   ::SetFocus(cobProcedura_.Handle());
 }
 
+bool TfrmMain::NextMessage(MSG& message) {
+  while (copyRun_) {
+    if (::PeekMessageW(&message, nullptr, 0, 0,
+                       PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+      return message.message != WM_QUIT;
+    }
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE,
+                                QS_POSTMESSAGE | QS_TIMER | QS_HOTKEY | QS_PAINT | QS_SENDMESSAGE);
+  }
+  return ::GetMessageW(&message, nullptr, 0, 0) > 0;
+}
+
+void TfrmMain::OnWindowThread(const std::function<void()>& work) {
+  if (::GetWindowThreadProcessId(window_, nullptr) == ::GetCurrentThreadId()) {
+    work();
+    return;
+  }
+  WindowThreadCall call{&work, nullptr};
+  ::SendMessageW(window_, kWindowThreadMessage, 0, reinterpret_cast<LPARAM>(&call));
+  if (call.error) std::rethrow_exception(call.error);
+}
+
+void TfrmMain::OnCopyRunEnded() {
+  copyRun_.reset();
+  if (closePending_) {
+    closePending_ = false;
+    ::PostMessageW(window_, WM_CLOSE, 0, 0);
+  }
+}
+
+void TfrmMain::WaitForTheRun() {
+  if (!copyRun_) return;
+  const HANDLE over = copyRun_->OverEvent();
+  // The run shows its last box through this thread: what it sends is taken meanwhile.
+  while (over &&
+         ::MsgWaitForMultipleObjects(1, &over, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  copyRun_.reset();
+}
+
 void TfrmMain::Dispatch(MSG& message) {
   if (PressKeyOfButton(message)) return;
   if (!::IsDialogMessageW(window_, &message)) {
@@ -121,6 +174,18 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kEscapedErrorMessage:
       OnEscapedError(*reinterpret_cast<const std::exception_ptr*>(lParam));
       return TRUE;
+    case kWindowThreadMessage: {
+      auto* call = reinterpret_cast<WindowThreadCall*>(lParam);
+      try {
+        (*call->work)();
+      } catch (...) {
+        call->error = std::current_exception();
+      }
+      return 0;
+    }
+    case kCopyRunEndedMessage:
+      OnCopyRunEnded();
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) RememberFocus();
       // The default handling gives the window the focus, which WM_SETFOCUS hands on.
@@ -149,8 +214,9 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnClose();
       return 0;
     case WM_ENDSESSION:
-      // Windows is ending the session: the window goes without being closed.
-      if (wParam && !copyRunning_) ::DestroyWindow(window_);
+      // Windows is ending the session: the window goes without being closed. A copy that runs
+      // goes with the process, and its temporary file with it.
+      if (wParam && !copyRun_) ::DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       OnDestroy();
@@ -184,9 +250,9 @@ HWND TfrmMain::FocusTarget() const {
 }
 
 void TfrmMain::OnClose() {
-  // A close that arrives while a copy runs (from its one pass over waiting messages) waits for
-  // the run to end: the run still works through this window.
-  if (copyRunning_) {
+  // A close that arrives while a copy runs waits for the run to end: the run still works through
+  // this window.
+  if (copyRun_) {
     closePending_ = true;
     return;
   }
@@ -224,7 +290,7 @@ void TfrmMain::cobProceduraCloseUp() {
   // During a copy run (its one pass over waiting messages can bring a close-up) Copy stays off;
   // the run's end makes it usable as decided here.
   copyUsable_ = procedure;
-  if (!copyRunning_) sbCopy_.Enable(procedure);
+  if (!copyRun_) sbCopy_.Enable(procedure);
   sbIzmena_.Enable(procedure);
   fneFajl_.Enable(procedure);
   fneKopiratiU_.Enable(procedure);
@@ -254,16 +320,13 @@ void TfrmMain::sbUnLockClick() {
 }
 
 void TfrmMain::sbCopyClick() {
-  // A click that waited in the queue while a run was starting must not start a second run
-  // inside the first.
-  if (copyRunning_) return;
-  copyRunning_ = true;
-  RunCopy({SourcePath(), DestinationPath(), Overwrite(), CreateFolder()}, *this, dialogs_);
-  copyRunning_ = false;
-  if (closePending_) {
-    closePending_ = false;
-    ::PostMessageW(window_, WM_CLOSE, 0, 0);
-  }
+  // A click that waited in the queue while a run was starting must not start a second run.
+  if (copyRun_) return;
+  copyRun_ = std::make_unique<BackgroundCopy>(
+      CopyRequest{SourcePath(), DestinationPath(), Overwrite(), CreateFolder()}, *this, dialogs_,
+      [this](const std::function<void()>& work) { OnWindowThread(work); },
+      [window = window_] { ::PostMessageW(window, kCopyRunEndedMessage, 0, 0); });
+  copyRun_->Start();
 }
 
 void TfrmMain::sbCloseClick() { ::SendMessageW(window_, WM_CLOSE, 0, 0); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +18,7 @@
 #include "shared/LockView.h"
 #include "shared/ProcedureView.h"
 #include "shared/RunIndicators.h"
+#include "ui/BackgroundCopy.h"
 #include "ui/FormPlacement.h"
 #include "ui/controls/AnimatedImage.h"
 #include "ui/controls/CheckBox.h"
@@ -34,7 +37,8 @@ using UniqueAccelerators = UniqueHandleOf<HACCEL, ::DestroyAcceleratorTable>;
 // event handlers; each control raises its own (the control table in MainControls.cpp says which).
 // Every picture button has a key that works as its click (the control table says which).
 // An error that escapes a handler ends it there and is shown by the default error handling, the
-// application's error box (Window's boundary catches it).
+// application's error box (Window's boundary catches it). A copy runs on a thread of its own
+// (BackgroundCopy); the window's code, its part of the run included, runs on the window's thread.
 class TfrmMain : public Window<TfrmMain>,
                  public ProcedureView,
                  public RunIndicators,
@@ -52,6 +56,11 @@ class TfrmMain : public Window<TfrmMain>,
   // stored shown state or else as `showCommand` asks.
   void Show(int showCommand);
 
+  // The next message for the message loop, as GetMessageW gives it; false for WM_QUIT. While a
+  // copy runs, keys and clicks are not taken: they wait for the run's one pass over waiting
+  // messages, or to be thrown away when it ends, while everything else (drawing, what the system
+  // and the run send) goes on.
+  bool NextMessage(MSG& message);
   // Handles one message of the message loop, with keyboard navigation between the controls and
   // the buttons' keys.
   void Dispatch(MSG& message);
@@ -89,18 +98,12 @@ class TfrmMain : public Window<TfrmMain>,
   void ShowWaitCursor() override;
   void RestoreCursor() override;
 
-  // For tests and benchmarks, which act on the window as the user does and read back what it
-  // shows: a control by its name ("sbCopy", "fneFajl", ...; null for an unknown name), the
-  // animation, the status text (Wine cannot read back a simple status bar's text), and the
-  // window's two fields.
-  HWND Control(std::wstring_view name) const;
-  const AnimatedImage& Animation() const noexcept { return anmKopiranje_; }
-  std::wstring StatusText() const { return sbMain_.Text(); }
-  std::int16_t ProcedureCount() const noexcept { return catalogue_.ProcedureCount(); }
-  std::int16_t EditAllowed() const noexcept { return lock_->EditAllowed(); }
-
  private:
   friend class Window<TfrmMain>;
+  // Tests and benchmarks look inside: a control by its name, the animation, the status text
+  // (Wine cannot read back a simple status bar's text), the window's two fields, whether a copy
+  // runs.
+  friend struct TfrmMainInside;
   struct Key;
   struct ControlRow;
   class ControlFactory;
@@ -113,6 +116,15 @@ class TfrmMain : public Window<TfrmMain>,
   bool PressKeyOfButton(MSG& message);
   // Shows an error that escaped a handler, or a control's message, in the application's box.
   void OnEscapedError(const std::exception_ptr& error) noexcept;
+  // Runs `work` on the window's thread and waits for it: at once on that thread, else through a
+  // message to the window. An error it raises is raised again on the calling thread.
+  void OnWindowThread(const std::function<void()>& work);
+  // The copy's thread has ended its run.
+  void OnCopyRunEnded();
+  // Waits until a copy that runs is over, taking the messages it sends meanwhile.
+  void WaitForTheRun();
+  // A control by its name in the control table; null for an unknown name.
+  HWND Control(std::wstring_view name) const;
   // Makes the controls from the control table, in their initial states and focus order.
   void CreateControls();
   // The window moved to a screen of `dpi` pixels per inch: the fonts, pictures and icons made
@@ -190,7 +202,8 @@ class TfrmMain : public Window<TfrmMain>,
   bool placementRestoreFailed_ = false;
   bool placementSaved_ = false;
   HWND focusedControl_ = nullptr;
-  bool copyRunning_ = false;
+  // The copy that runs; none between runs.
+  std::unique_ptr<BackgroundCopy> copyRun_;
   // Whether Copy is usable once no run holds it: a procedure is selected.
   bool copyUsable_ = false;
   bool closePending_ = false;

@@ -151,10 +151,9 @@ class TfrmMain::ControlFactory {
     box.OnClick(factory.Handler(row));
   }
 
-  // A picture button shows `kDisabled` while disabled when that is another picture, and its own
-  // picture in the look of a disabled command otherwise. A screen reader announces it by its
-  // tooltip, or else its caption, and its key.
-  template <Member<FlatButton> kButton, ButtonPicture kPicture, ButtonPicture kDisabled = kPicture>
+  // A picture button shows its picture in the look of a disabled command while disabled. A screen
+  // reader announces it by its tooltip, or else its caption, and its key.
+  template <Member<FlatButton> kButton, ButtonPicture kPicture>
   static void Button(ControlFactory& factory, const ControlRow& row) {
     TfrmMain& form = factory.form_;
     FlatButton& button = form.*kButton;
@@ -162,8 +161,7 @@ class TfrmMain::ControlFactory {
       button.Fit(factory.Bounds(row), form.Scale(kPictureSize), form.font_.get());
       return;
     }
-    FlatButton::Look look{kPicture, std::nullopt, row.text ? row.text : L""};
-    if constexpr (kDisabled != kPicture) look.disabledPicture = kDisabled;
+    const FlatButton::Look look{kPicture, row.text ? row.text : L""};
     button.Create(form.window_, row.id, factory.Bounds(row), look, form.Scale(kPictureSize),
                   form.font_.get(), row.enabled);
     button.OnClick(factory.Handler(row));
@@ -240,7 +238,7 @@ std::span<const TfrmMain::ControlRow> TfrmMain::Controls() {
     {kIdChkPrepisiAkoPostoji,   L"chkPrepisiAkoPostoji",   &F::Box<&T::chkPrepisiAkoPostoji_>,             16, 156, 152, 17, L"Ako fajl postoji prepisati ga",       nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
     {kIdChkKreirajDirektorijum, L"chkKreirajDirektorijum", &F::Box<&T::chkKreirajDirektorijum_>,          264, 157, 182, 17, L"Kreiraj direktorijum ako ne postoji", nullptr,                  {},                  false, &T::chkPrepisiAkoPostojiClick},
     {kIdSbZapamti,              L"sbZapamti",              &F::Button<&T::sbZapamti_, kSave>,             521,  16,  27, 25, nullptr,                                L"Snimi izmene",           {FCONTROL, 'S'},     false, &T::sbZapamtiClick},
-    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew, kNewDisabled>,   553,  16,  27, 25, nullptr,                                L"Nova procedura",         {FCONTROL, 'N'},     true,  &T::sbNovaClick},
+    {kIdSbNova,                 L"sbNova",                 &F::Button<&T::sbNova_, kNew>,                 553,  16,  27, 25, nullptr,                                L"Nova procedura",         {FCONTROL, 'N'},     true,  &T::sbNovaClick},
     {kIdSbIzmena,               L"sbIzmena",               &F::Button<&T::sbIzmena_, kRename>,            581,  16,  27, 25, nullptr,                                L"Izmena imena procedure", {0, VK_F2},          false, &T::sbIzmenaClick},
     {kIdSbUnLock,               L"sbUnLock",               &F::Button<&T::sbUnLock_, kUnlock>,            617,  16,  27, 25, nullptr,                                L"Otkljucaj za izmene",    {FCONTROL, 'L'},     true,  &T::sbUnLockClick},
     {kIdSbClose,                L"sbClose",                &F::Button<&T::sbClose_, kClose>,              655,  15,  27, 26, nullptr,                                L"Zatvori",                {FALT, VK_F4},       true,  &T::sbCloseClick},

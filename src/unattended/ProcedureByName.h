@@ -35,8 +35,6 @@ class StoredProcedures {
   CopyRequest Load(int position) const;
 
  private:
-  bool SectionExists() const;
-
   std::wstring registryPath_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "copy/DurableCopy.h"
+#include "copy/Landing.h"
 #include "support/TempFolder.h"
 
 namespace kalvendo::test {
@@ -27,6 +29,11 @@ std::wstring HelperProgram() {
 }
 
 }  // namespace
+
+CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination) {
+  const auto landing = FindLanding(destination);
+  return landing ? CopyFileDurably(source, *landing) : CopyOutcome::kFailed;
+}
 
 std::optional<std::wstring> OtherVolumeRoot() {
   std::wstring shm = L"Z:\\dev\\shm\\";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "copy/CopyNames.h"
+#include "copy/CopyOutcome.h"
 #include "support/Links.h"
 #include "support/LinuxSide.h"
 #include "support/Waiting.h"
@@ -60,6 +61,10 @@ class CopyProcess {
   UniqueHandle process_;
   DWORD id_ = 0;
 };
+
+// The durable copy to where a copy to `destination` lands, as a run finds it; kFailed where it
+// lands nowhere.
+CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination);
 
 // The size of a file, or nothing when it cannot be read.
 std::optional<ULONGLONG> SizeOf(const std::wstring& path);

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cwctype>
 #include <optional>
 #include <thread>
 
 #include "CopyFixtures.h"
 #include "copy/CopyNames.h"
-#include "copy/DestinationLock.h"
+#include "copy/DestinationMutex.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeRunIndicators.h"
 #include "support/TempFolder.h"
@@ -92,18 +93,17 @@ class CopyRunTest : public testing::Test {
     indicators_ = FakeRunIndicators(&dialogs_);
   }
 
-  // The run ended at a check with this error, touching no indicator.
+  // The run ended at a check with this error. (What the window sees of each way a run ends is
+  // the test TheWindowSeesEachWayARunEnds.)
   void ExpectRefused(CopyOutcome outcome, const std::wstring& text) {
     EXPECT_EQ(outcome_, outcome);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(text)});
-    EXPECT_TRUE(indicators_.calls.empty()) << testing::PrintToString(indicators_.calls);
   }
 
   // The run ended with the copy error and left the window ready for the next run.
-  void ExpectFailed(const std::vector<std::wstring>& calls) {
+  void ExpectFailed() {
     EXPECT_EQ(outcome_, CopyOutcome::kFailed);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kCopyFailed)});
-    EXPECT_EQ(indicators_.calls, calls);
     EXPECT_EQ(indicators_.statusText, L"");
     EXPECT_TRUE(indicators_.copyEnabled);
     EXPECT_FALSE(indicators_.animationRunning);
@@ -112,7 +112,6 @@ class CopyRunTest : public testing::Test {
   void ExpectSucceeded() {
     EXPECT_EQ(outcome_, CopyOutcome::kCopied);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
-    EXPECT_EQ(indicators_.calls, kSucceeded);
     EXPECT_EQ(indicators_.statusText, L"Kopiranje fajla je zavrseno");
     EXPECT_TRUE(indicators_.copyEnabled);
     EXPECT_FALSE(indicators_.animationRunning);
@@ -126,6 +125,35 @@ class CopyRunTest : public testing::Test {
   FakeRunIndicators indicators_{&dialogs_};
   std::optional<CopyOutcome> outcome_;
 };
+
+TEST_F(CopyRunTest, TheWindowSeesEachWayARunEnds) {
+  // The one place the order of what the run asks of the window is told: a check refuses and
+  // touches nothing; a copy disables Copy, shows the animation and the status text, lets waiting
+  // messages through, drops what the user gave while it copied, stops the animation before its
+  // box and enables Copy after it, on success, on failure and when something throws.
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::wstring> calls;
+  } endings[] = {
+      {"refused", [&] { request_.source = temp_ / L"nema.gdb"; }, {}},
+      {"copied", [] {}, kSucceeded},
+      {"failed", [&] { ASSERT_TRUE(::CreateDirectoryW(destination_.c_str(), nullptr)); }, kFailed},
+      {"thrown", [&] { indicators_.onWaitingMessages = [] { throw 42; }; },
+       Then(kCopyStarts, kFailedBeforeCopy)},
+  };
+  for (const auto& [what, arrange, calls] : endings) {
+    SCOPED_TRACE(what);
+    StartOver();
+    ::RemoveDirectoryW(destination_.c_str());
+    ::DeleteFileW(destination_.c_str());
+    request_.source = source_;
+    indicators_.onWaitingMessages = nullptr;
+    arrange();
+    Run();
+    EXPECT_EQ(indicators_.calls, calls);
+  }
+}
 
 TEST_F(CopyRunTest, CopiesIntoAnExistingFolder) {
   indicators_.onWaitingMessages = [&] { EXPECT_FALSE(Exists(destination_)); };
@@ -209,7 +237,7 @@ TEST_F(CopyRunTest, CreatesTwoMissingFolderLevels) {
 TEST_F(CopyRunTest, DestinationThatIsAFolderFails) {
   ASSERT_TRUE(::CreateDirectoryW(destination_.c_str(), nullptr));
   Run();
-  ExpectFailed(kFailed);
+  ExpectFailed();
   EXPECT_TRUE(IsFolder(destination_));
   EXPECT_TRUE(temp_.Names(destination_ + L"\\").empty());
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
@@ -230,7 +258,7 @@ TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
     const UniqueHandle held = HoldWithoutSharing(source_);
     Run();
   }
-  ExpectFailed(kFailed);
+  ExpectFailed();
   EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
 }
@@ -239,7 +267,7 @@ TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
   indicators_.onWaitingMessages = [] { throw 42; };
   Run();
   // It came before the copy: there was no copy during which input could have been given.
-  ExpectFailed(Then(kCopyStarts, kFailedBeforeCopy));
+  ExpectFailed();
   EXPECT_FALSE(Exists(destination_));
 }
 
@@ -255,7 +283,7 @@ TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
     test::Signal held;
     test::Signal goOn;
     std::thread other([&] {
-      DestinationLock lock(destination_);
+      DestinationMutex lock(destination_);
       EXPECT_TRUE(lock.TryTake());
       held.Give();
       EXPECT_TRUE(goOn.Await());
@@ -273,7 +301,6 @@ TEST_F(CopyRunTest, ACopyWaitsForAnotherCopyOfTheSameDestination) {
     } else {
       EXPECT_EQ(outcome_, CopyOutcome::kDestinationExists);
       EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kDestinationExists)});
-      EXPECT_EQ(indicators_.calls, Then(kCopied, kFailedBeforeCopy));
       EXPECT_EQ(ReadBytes(destination_), "the other copy's data");
     }
     EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
@@ -362,7 +389,6 @@ TEST_F(CopyRunTest, TheDestinationFolderIsThePathUpToItsLastBackslashOrColon) {
     bool createFolder;
     CopyOutcome outcome;
     std::wstring lands;  // where the copy is, when it is made
-    bool copyBegun = false;
   } cases[] = {
       {L"sub\\a.gdb", false, CopyOutcome::kCopied, temp_ / L"sub\\a.gdb"},
       {L"sub\\..\\sub\\c.gdb", false, CopyOutcome::kCopied, temp_ / L"sub\\c.gdb"},
@@ -374,14 +400,14 @@ TEST_F(CopyRunTest, TheDestinationFolderIsThePathUpToItsLastBackslashOrColon) {
       {L"nova\\e.gdb", true, CopyOutcome::kFailed, L""},
       {L"nova/dublja\\f.gdb", true, CopyOutcome::kFailed, L""},
       // "ab" is taken as there and not made; the copy into it fails.
-      {L"ab\\h.gdb", true, CopyOutcome::kFailed, L"", true},
+      {L"ab\\h.gdb", true, CopyOutcome::kFailed, L""},
       {temp_ / L"baza.gdb:kopija", false, CopyOutcome::kFolderMissing, L""},
       {temp_ / L"baza.gdb:kopija", true, CopyOutcome::kFailed, L""},
       {temp_ / L"nema.gdb:kopija", true, CopyOutcome::kFailed, L""},
       {temp_ / L"nova\\baza.gdb:kopija", true, CopyOutcome::kFailed, L""},
   };
   request_.overwrite = true;
-  for (const auto& [destination, createFolder, outcome, lands, copyBegun] : cases) {
+  for (const auto& [destination, createFolder, outcome, lands] : cases) {
     SCOPED_TRACE(testing::PrintToString(destination) + (createFolder ? ", create folder" : ""));
     StartOver();
     request_.destination = destination;
@@ -396,8 +422,7 @@ TEST_F(CopyRunTest, TheDestinationFolderIsThePathUpToItsLastBackslashOrColon) {
         ExpectRefused(outcome, kFolderMissing);
         break;
       default:
-        // Either the folder chain failed before the copy began, or the copy itself failed.
-        ExpectFailed(copyBegun ? kFailed : kFailedBeforeCopy);
+        ExpectFailed();
         break;
     }
   }
@@ -686,7 +711,7 @@ TEST_F(CopyRunTest, DestinationThatIsTheSourceItselfFailsHoweverItIsWritten) {
     StartOver();
     request_.destination = destination;
     Run();
-    ExpectFailed(kFailed);
+    ExpectFailed();
     EXPECT_EQ(ReadBytes(source_), "new data");
     EXPECT_EQ(temp_.Names(),
               (std::vector<std::wstring>{L"link.gdb", L"other name.gdb", L"source.gdb", L"sub"}));

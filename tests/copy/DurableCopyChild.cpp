@@ -7,11 +7,15 @@
 #include <string_view>
 
 #include "copy/DurableCopy.h"
+#include "copy/Landing.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wstring_view(argv[1]) == L"--wait") {
     ::Sleep(INFINITE);
   }
   if (argc != 3) return 2;
-  return kalvendo::CopyFileDurably(argv[1], argv[2]) == kalvendo::CopyOutcome::kCopied ? 0 : 1;
+  const auto landing = kalvendo::FindLanding(argv[2]);
+  return landing && kalvendo::CopyFileDurably(argv[1], *landing) == kalvendo::CopyOutcome::kCopied
+             ? 0
+             : 1;
 }

@@ -65,7 +65,7 @@ TEST_F(DurableCopyTest, ReplacedFileKeepsItsCreationTime) {
     // Wine keeps no creation time that is set, and its ReplaceFileW is two renames that keep none.
     GTEST_SKIP() << "this file system does not keep a creation time that is set";
   }
-  ASSERT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kCopied);
+  ASSERT_EQ(test::CopyTo(source_, destination_), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(CreationTime(destination_), Ticks(kLongAgo));
   ExpectNothingElse();
@@ -78,7 +78,7 @@ TEST_F(DurableCopyTest, OtherNamesOfAReplacedFileKeepTheOldData) {
   WriteBytes(destination_, "old data");
   const std::wstring otherName = temp_ / L"other name.gdb";
   ASSERT_TRUE(::CreateHardLinkW(otherName.c_str(), destination_.c_str(), nullptr));
-  ASSERT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kCopied);
+  ASSERT_EQ(test::CopyTo(source_, destination_), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(destination_), "new data");
   EXPECT_EQ(ReadBytes(otherName), "old data");
 }
@@ -104,7 +104,7 @@ TEST_F(DurableCopyTest, ReadOnlyDestinationIsRefusedAsAPlainCopyRefusesIt) {
                                        OPEN_EXISTING, 0, nullptr)
                        : INVALID_HANDLE_VALUE);
       ASSERT_EQ(reader != nullptr, readerShares != 0);
-      EXPECT_EQ(CopyFileDurably(source_, destination_), CopyOutcome::kFailed);
+      EXPECT_EQ(test::CopyTo(source_, destination_), CopyOutcome::kFailed);
     }
     EXPECT_EQ(ReadBytes(destination_), "old data");
     ExpectNothingElse();
@@ -130,7 +130,7 @@ TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllThe
     std::sort(expected.begin(), expected.end());
     for (const char* old : {"old data", "older data"}) {
       WriteBytes(temp_ / name, old);
-      ASSERT_EQ(CopyFileDurably(source_, temp_ / name), CopyOutcome::kCopied);
+      ASSERT_EQ(test::CopyTo(source_, temp_ / name), CopyOutcome::kCopied);
       EXPECT_EQ(ReadBytes(temp_ / name), "new data");
       EXPECT_EQ(temp_.Names(), expected);
     }
@@ -140,7 +140,7 @@ TEST_F(DurableCopyTest, DestinationWhoseBackupNameWouldBeTooLongIsReplacedAllThe
 
 TEST_F(DurableCopyTest, DestinationBeyondAMissingFolderFailsAndCreatesNothing) {
   // Up to its last "\" the folder exists; the folder after the "/" does not.
-  EXPECT_EQ(CopyFileDurably(source_, temp_ / L"missing/copy.gdb"), CopyOutcome::kFailed);
+  EXPECT_EQ(test::CopyTo(source_, temp_ / L"missing/copy.gdb"), CopyOutcome::kFailed);
   EXPECT_EQ(temp_.Names(), std::vector<std::wstring>{L"source.gdb"});
 }
 
@@ -158,7 +158,7 @@ TEST_F(DurableCopyTest, TheSourceIsNeverItsOwnDestinationWhateverTheNames) {
                                        temp_ / L"link:y.gdb"};
   for (const auto& destination : destinations) {
     SCOPED_TRACE(testing::PrintToString(destination));
-    EXPECT_EQ(CopyFileDurably(source, destination), CopyOutcome::kFailed);
+    EXPECT_EQ(test::CopyTo(source, destination), CopyOutcome::kFailed);
     EXPECT_EQ(ReadBytes(source), "the only data");
     EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"alias:x.gdb", L"db:1.gdb", L"link:y.gdb",
                                                         L"source.gdb"}));
@@ -204,7 +204,7 @@ TEST_F(DurableCopyTest, AnotherProgramHoldingTheDestinationGetsWhatThePlainCopyW
           ::CreateFileW(destination_.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
       ASSERT_TRUE(twinHolder && holder);
       plain = ::CopyFileW(source_.c_str(), twin.c_str(), FALSE);
-      durable = CopyFileDurably(source_, destination_) == CopyOutcome::kCopied;
+      durable = test::CopyTo(source_, destination_) == CopyOutcome::kCopied;
     }
     EXPECT_EQ(durable, plain && !writes) << "the plain copy " << (plain ? "works" : "fails");
     EXPECT_EQ(ReadBytes(destination_), durable ? "new data" : "old data, longer");
@@ -228,7 +228,7 @@ TEST_F(DurableCopyTest, ADestinationLinkThatLeadsNowhereFailsAsThePlainCopyFails
     const SymbolicLink twin(temp_ / L"twin.gdb", target + L".twin", false);
     ASSERT_TRUE(link.Made() && twin.Made());
     const bool plain = ::CopyFileW(source_.c_str(), (temp_ / L"twin.gdb").c_str(), FALSE);
-    EXPECT_EQ(CopyFileDurably(source_, destination_) == CopyOutcome::kCopied, plain);
+    EXPECT_EQ(test::CopyTo(source_, destination_) == CopyOutcome::kCopied, plain);
     EXPECT_TRUE(NameTaken(destination_)) << "the link is gone";
     if (plain) {
       // The link stays a link: the file it names got the data.
@@ -286,7 +286,7 @@ TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverThe
                                              OPEN_EXISTING, 0, nullptr)
                              : INVALID_HANDLE_VALUE);
       ASSERT_EQ(writer != nullptr, held);
-      EXPECT_EQ(CopyFileDurably(source, destination) == CopyOutcome::kCopied, copied);
+      EXPECT_EQ(test::CopyTo(source, destination) == CopyOutcome::kCopied, copied);
     }
     if (copied) {
       EXPECT_EQ(ReadBytes(destination), newData);
@@ -325,7 +325,7 @@ TEST(DurableCopyOnASmallVolumeTest, ASparseOldFileCountsTheRoomItTakesNotItsSize
   ASSERT_EQ(old.size(), 6 * kMiB);
   const std::wstring source = temp / L"izvor.gdb";
   WriteBytes(source, std::string(5 * kMiB, 'n'));
-  EXPECT_EQ(CopyFileDurably(source, destination), CopyOutcome::kFailed);
+  EXPECT_EQ(test::CopyTo(source, destination), CopyOutcome::kFailed);
   EXPECT_TRUE(ReadBytes(destination) == old) << "the old file was written over";
   EXPECT_EQ(temp.Names(folder), std::vector<std::wstring>{L"kopija.gdb"});
 }
@@ -345,7 +345,7 @@ TEST(DurableCopyOnASmallVolumeTest, FilesOnTwoVolumesWithTheSameNumbersAreTwoFil
   }
   WriteBytes(first + L"izvor.gdb", "new data");
   WriteBytes(second + L"kopija.gdb", "old data");
-  ASSERT_EQ(CopyFileDurably(first + L"izvor.gdb", second + L"kopija.gdb"), CopyOutcome::kCopied);
+  ASSERT_EQ(test::CopyTo(first + L"izvor.gdb", second + L"kopija.gdb"), CopyOutcome::kCopied);
   EXPECT_EQ(ReadBytes(second + L"kopija.gdb"), "new data");
   EXPECT_EQ(temp.Names(second), std::vector<std::wstring>{L"kopija.gdb"});
 }

@@ -366,7 +366,7 @@ TEST_F(FaultTableTest, AFileThatComesUnderANewDestinationsNameDuringTheCopyIsLef
   ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
   bool copied = true;
   std::thread copy([&] {
-    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb") ==
+    copied = test::CopyTo(folder.faulty + L"izvor.gdb", folder.faulty + L"kopija.gdb") ==
              CopyOutcome::kCopied;
   });
   const bool held = test::Eventually([&] {
@@ -448,7 +448,7 @@ TEST_F(FaultTableTest, ADestinationThatAServerOpensDuringTheCopyIsNotReplaced) {
   ASSERT_TRUE(volume_.SetRules("hold-read izvor.gdb at " + std::to_string(4 * kMiB)));
   bool copied = true;
   std::thread copy([&] {
-    copied = CopyFileDurably(folder.faulty + L"izvor.gdb", destination) == CopyOutcome::kCopied;
+    copied = test::CopyTo(folder.faulty + L"izvor.gdb", destination) == CopyOutcome::kCopied;
   });
   // The copy has written what it read before the hold.
   const bool held = test::Eventually([&] {

@@ -8,9 +8,9 @@
 namespace kalvendo {
 namespace {
 
-constexpr ButtonPicture kButtonPictures[] = {
-    ButtonPicture::kSave,        ButtonPicture::kCopy,   ButtonPicture::kClose, ButtonPicture::kNew,
-    ButtonPicture::kNewDisabled, ButtonPicture::kRename, ButtonPicture::kUnlock};
+constexpr ButtonPicture kButtonPictures[] = {ButtonPicture::kSave,   ButtonPicture::kCopy,
+                                             ButtonPicture::kClose,  ButtonPicture::kNew,
+                                             ButtonPicture::kRename, ButtonPicture::kUnlock};
 
 std::uint32_t Alpha(std::uint32_t pixel) { return pixel >> 24; }
 
@@ -64,11 +64,11 @@ std::uint32_t AlphaAt(const PixelImage& image, int x, int y) {
   return Alpha(image.pixels[static_cast<std::size_t>(y) * image.width + x]);
 }
 
-TEST(Pictures, DisabledNewIsTheNewPictureInGrey) {
+TEST(Pictures, TheDisabledLookIsThePictureInGreyWithItsRelief) {
   for (int size : {16, 24}) {
     SCOPED_TRACE(testing::Message() << size << " px");
     const PixelImage enabled = RenderButtonPicture(ButtonPicture::kNew, size);
-    const PixelImage disabled = RenderButtonPicture(ButtonPicture::kNewDisabled, size);
+    const PixelImage disabled = DisabledLook(enabled);
     const auto grey = [](std::uint32_t pixel) {
       return ((pixel >> 16) & 0xFF) == ((pixel >> 8) & 0xFF) &&
              ((pixel >> 8) & 0xFF) == (pixel & 0xFF);

@@ -239,7 +239,7 @@ TEST_F(PlacementTest, FailedRestoreIsShownStillListsAndSavesNothing) {
   Open();
   EXPECT_EQ(dialogs_.shown,
             std::vector<Shown>{Shown::ApplicationError(L"Invalid data type for 'NormPos'")});
-  EXPECT_EQ(form_->ProcedureCount(), 1);
+  EXPECT_EQ(TfrmMainInside::ProcedureCount(*form_), 1);
   const DWORD values = key_.ValueCount();
   CloseWindow();
   EXPECT_EQ(key_.ValueCount(), values);

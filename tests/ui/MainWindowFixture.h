@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/FakeDialogs.h"
+#include "TfrmMainInside.h"
 #include "support/ScratchKey.h"
 #include "ui/Main.h"
 
@@ -49,7 +50,23 @@ class MainWindowTest : public testing::Test {
     }
   }
 
-  HWND Control(const wchar_t* name) const { return form_->Control(name); }
+  // Takes the window's messages as the program's loop does until a copy that runs is over (a
+  // minute at most): keys and clicks wait for the run's one pass over waiting messages.
+  void FinishTheRun() {
+    const DWORD deadline = ::GetTickCount() + 60'000;
+    while (form_ && TfrmMainInside::CopyRunning(*form_) && ::GetTickCount() < deadline) {
+      MSG message;
+      if (::PeekMessageW(&message, nullptr, 0, 0,
+                         PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+        form_->Dispatch(message);
+      } else {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLPOSTMESSAGE | QS_SENDMESSAGE);
+      }
+    }
+    ASSERT_FALSE(form_ && TfrmMainInside::CopyRunning(*form_)) << "the copy did not end";
+  }
+
+  HWND Control(const wchar_t* name) const { return TfrmMainInside::Control(*form_, name); }
   bool Enabled(const wchar_t* name) const { return ::IsWindowEnabled(Control(name)) != FALSE; }
 
   static std::wstring TextOf(HWND window) {

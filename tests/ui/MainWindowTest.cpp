@@ -88,10 +88,10 @@ TEST_F(MainWindowTest, FirstRunShowsEveryControlAsDesigned) {
   EXPECT_EQ(form_->SelectedPosition(), 0);
   EXPECT_TRUE(form_->Overwrite());
   EXPECT_TRUE(form_->CreateFolder());
-  EXPECT_EQ(form_->StatusText(), L"");
+  EXPECT_EQ(TfrmMainInside::StatusText(*form_), L"");
   EXPECT_EQ(::GetFocus(), Control(L"cobProcedura"));
-  EXPECT_EQ(form_->EditAllowed(), 0);
-  EXPECT_EQ(form_->ProcedureCount(), 0);
+  EXPECT_EQ(TfrmMainInside::EditAllowed(*form_), 0);
+  EXPECT_EQ(TfrmMainInside::ProcedureCount(*form_), 0);
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 

@@ -51,6 +51,12 @@ class WindowBehaviourTest : public MainWindowTest {
 
   void Click(const wchar_t* name) { ::SendMessageW(Control(name), BM_CLICK, 0, 0); }
 
+  // Presses Copy and takes the window's messages until the run is over.
+  void Copy() {
+    Click(L"sbCopy");
+    FinishTheRun();
+  }
+
   void UnlockWith(const std::wstring& entry) {
     dialogs_.Type(entry).Answer(false);
     Click(L"sbUnLock");
@@ -150,12 +156,12 @@ TEST_F(WindowBehaviourTest, DuringACopyRunOnlyCopyIsDisabled) {
     for (const wchar_t* name : names) atTheEnd.push_back(Enabled(name));
   };
   dialogs_.shown.clear();
-  Click(L"sbCopy");
+  Copy();
   EXPECT_EQ(atTheEnd,
             (std::vector<bool>{false, true, true, true, true, true, true, true, false, true}));
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_TRUE(Enabled(L"sbCopy"));
-  EXPECT_EQ(form_->StatusText(), L"Kopiranje fajla je zavrseno");
+  EXPECT_EQ(TfrmMainInside::StatusText(*form_), L"Kopiranje fajla je zavrseno");
   EXPECT_EQ(ReadBytes(folder / L"kopija.gdb"), "baza");
 }
 
@@ -176,7 +182,7 @@ TEST_F(WindowBehaviourTest, ABareDestinationNameHasNoFolderToCopyInto) {
   for (const auto& [position, box] : runs) {
     CloseUp(position);
     dialogs_.shown.clear();
-    Click(L"sbCopy");
+    Copy();
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{box}) << "procedure " << position;
     EXPECT_TRUE(Enabled(L"sbCopy"));
   }
@@ -200,7 +206,7 @@ TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
                  reinterpret_cast<LPARAM>(copy));
   std::vector<bool> copyUsableAtTheBox;
   dialogs_.onShow = [&](const Shown&) { copyUsableAtTheBox.push_back(Enabled(L"sbCopy")); };
-  Click(L"sbCopy");
+  Copy();
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   EXPECT_EQ(copyUsableAtTheBox, std::vector<bool>{false});
   EXPECT_EQ(ReadBytes(folder / L"prva.gdb"), "baza");
@@ -211,7 +217,7 @@ TEST_F(WindowBehaviourTest, InputWaitingWhenACopyStartsCannotStartASecondRun) {
   EXPECT_TRUE(Enabled(L"sbCopy"));
 }
 
-TEST_F(WindowBehaviourTest, AnimationKeepsMovingWhileTheCopyBlocksTheWindow) {
+TEST_F(WindowBehaviourTest, AnimationKeepsMovingThroughACopy) {
   TempFolder folder;
   {
     const UniqueHandle file(
@@ -229,12 +235,12 @@ TEST_F(WindowBehaviourTest, AnimationKeepsMovingWhileTheCopyBlocksTheWindow) {
   std::uint64_t framesAtTheEnd = 0;
   bool animationShown = true;
   dialogs_.onShow = [&](const Shown&) {
-    framesAtTheEnd = form_->Animation().FramesDrawn();
+    framesAtTheEnd = AnimatedImageInside::FramesDrawn(TfrmMainInside::Animation(*form_));
     animationShown = ::IsWindowVisible(Control(L"anmKopiranje")) != FALSE;
   };
-  Click(L"sbCopy");
+  Copy();
   ASSERT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
-  // The run held the window's thread from start to end; only the timer thread drew frames.
+  // The animation's own timer drew the frames.
   EXPECT_GE(framesAtTheEnd, 10u);
   EXPECT_FALSE(animationShown);
   const RECT box = ClientRectOf(Control(L"anmKopiranje"));
@@ -244,7 +250,7 @@ TEST_F(WindowBehaviourTest, AnimationKeepsMovingWhileTheCopyBlocksTheWindow) {
 TEST_F(WindowBehaviourTest, NewAtStartShowsTheEditCheckError) {
   Click(L"sbNova");
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kEditNotAllowed)});
-  EXPECT_EQ(form_->ProcedureCount(), 0);
+  EXPECT_EQ(TfrmMainInside::ProcedureCount(*form_), 0);
   EXPECT_FALSE(key_.Has(L"BrojProcedura"));
 }
 
@@ -262,7 +268,7 @@ TEST_F(WindowBehaviourTest, NewInEditModeAddsTheProcedureAndShowsIt) {
   UnlockWith(L"kalvendo");
   dialogs_.Type(L"Nova");
   Click(L"sbNova");
-  EXPECT_EQ(form_->ProcedureCount(), 1);
+  EXPECT_EQ(TfrmMainInside::ProcedureCount(*form_), 1);
   EXPECT_EQ(form_->SelectedPosition(), 1);
   EXPECT_EQ(ShownText(L"fneFajl"), L"\"Fajl1 procedure 1\"");
   EXPECT_EQ(ShownText(L"fneKopiratiU"), L"\"Fajl2 procedure 1\"");
@@ -313,7 +319,7 @@ TEST_F(WindowBehaviourTest, PathDialogEnablesSaveAndShowsOnlyAChosenPath) {
     EXPECT_NE(cancel.Seen().handle, nullptr);
   }
   EXPECT_TRUE(Enabled(L"sbZapamti"));
-  EXPECT_EQ(form_->StatusText(), L"");
+  EXPECT_EQ(TfrmMainInside::StatusText(*form_), L"");
   EXPECT_EQ(ShownText(L"fneFajl"), folder / L"a.gdb");
   EXPECT_EQ(::GetFocus(), Control(L"fneFajl"));
 
@@ -389,7 +395,7 @@ TEST_F(WindowBehaviourTest, UnlockRunsTheCloseUpUnlessTheEntryWasBlank) {
   EXPECT_EQ(ShownText(L"fneFajl"), L"C:\\a.gdb");
   EXPECT_FALSE(Enabled(L"fneFajl"));
   EXPECT_TRUE(Enabled(L"sbCopy"));
-  EXPECT_EQ(form_->EditAllowed(), 0);
+  EXPECT_EQ(TfrmMainInside::EditAllowed(*form_), 0);
 }
 
 TEST_F(WindowBehaviourTest, ArrowKeysOnTheClosedListReloadTheFieldsOnce) {
@@ -445,7 +451,7 @@ TEST_F(WindowBehaviourTest, RefusedStoredPathStopsTheCloseUpAtItsFirstStep) {
   EXPECT_FALSE(Enabled(L"sbIzmena"));
   EXPECT_EQ(ShownText(L"fneFajl"), L"");
   EXPECT_TRUE(form_->Overwrite());
-  EXPECT_EQ(form_->StatusText(), L"stara poruka");
+  EXPECT_EQ(TfrmMainInside::StatusText(*form_), L"stara poruka");
 }
 
 TEST_F(WindowBehaviourTest, ClickingABoxRaisesItsChangeEvent) {
@@ -458,7 +464,7 @@ TEST_F(WindowBehaviourTest, ClickingABoxRaisesItsChangeEvent) {
   Click(L"chkKreirajDirektorijum");
   EXPECT_FALSE(form_->CreateFolder());
   EXPECT_TRUE(Enabled(L"sbZapamti"));
-  EXPECT_EQ(form_->StatusText(), L"");
+  EXPECT_EQ(TfrmMainInside::StatusText(*form_), L"");
 }
 
 TEST_F(WindowBehaviourTest, ClosingDropsUnsavedChangesWithoutAQuestion) {
@@ -483,7 +489,7 @@ TEST_F(WindowBehaviourTest, CloseDuringTheCopysMessagePassWaitsForTheRunToEnd) {
   CloseUp(1);
   const HWND window = form_->Handle();
   ::PostMessageW(window, WM_CLOSE, 0, 0);  // handled in the run's one pass over messages
-  Click(L"sbCopy");
+  Copy();
   EXPECT_TRUE(::IsWindow(window));
   EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Information(L"Kopiranje ja zavrseno!")});
   MSG message;
@@ -514,7 +520,7 @@ TEST_F(WindowBehaviourTest, WaitCursorShowsWhileTheStoredPasswordIsChecked) {
   // Neither the password prompt nor the question after it had the wait cursor.
   EXPECT_EQ(waitingAtBox, (std::vector{false, false}));
   EXPECT_NE(::GetCursor(), wait);
-  EXPECT_EQ(form_->EditAllowed(), 1);
+  EXPECT_EQ(TfrmMainInside::EditAllowed(*form_), 1);
 }
 
 }  // namespace

@@ -36,13 +36,11 @@ class AnimatedImage : public Window<AnimatedImage> {
   // Stops the timer thread and hides the control.
   void Stop();
 
-  // For tests and benchmarks: frames drawn by the timer since the last start, and the longest
-  // time between two of them.
-  std::uint64_t FramesDrawn() const noexcept { return framesDrawn_; }
-  double LongestGapMilliseconds() const noexcept { return longestGap_; }
-
  private:
   friend class Window<AnimatedImage>;
+  // Tests and benchmarks read the frames the timer drew since the last start, and the longest time
+  // between two of them.
+  friend struct AnimatedImageInside;
   bool Active() const noexcept { return thread_.joinable(); }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void RunTimer();

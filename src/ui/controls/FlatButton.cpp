@@ -36,9 +36,7 @@ void FlatButton::Fit(const RECT& bounds, int pictureSize, HFONT font) {
   pictureSize_ = pictureSize;
   const PixelImage picture = RenderButtonPicture(look_.picture, pictureSize);
   picture_ = MakeBitmap(picture);
-  disabledPicture_ =
-      MakeBitmap(look_.disabledPicture ? RenderButtonPicture(*look_.disabledPicture, pictureSize)
-                                       : DisabledLook(picture));
+  disabledPicture_ = MakeBitmap(DisabledLook(picture));
   MoveChild(window_, bounds);
   ::InvalidateRect(window_, nullptr, FALSE);
 }

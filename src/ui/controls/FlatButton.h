@@ -22,8 +22,6 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
  public:
   struct Look {
     ButtonPicture picture;
-    // The picture shown while disabled; without one the picture in the look of a disabled command.
-    std::optional<ButtonPicture> disabledPicture;
     std::wstring caption;
   };
 
@@ -61,7 +59,7 @@ class FlatButton : public Window<FlatButton>, private CommandTarget {
   HFONT font_ = nullptr;
   int pictureSize_ = 0;
   UniqueBitmap picture_;
-  UniqueBitmap disabledPicture_;  // its own disabled picture, or the picture's disabled look
+  UniqueBitmap disabledPicture_;  // the picture in the look of a disabled command
   bool hot_ = false;
   bool pressed_ = false;
 };

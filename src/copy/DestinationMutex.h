@@ -18,12 +18,12 @@ namespace kalvendo {
 // lock too, which costs only a wait. It is made for the user alone; one of that name that another
 // user made is not used (a copy then goes on without waiting, as a copy on another computer does),
 // nor is one that another user could hold for ever.
-class DestinationLock {
+class DestinationMutex {
  public:
-  explicit DestinationLock(const std::wstring& destination);
-  ~DestinationLock();
-  DestinationLock(const DestinationLock&) = delete;
-  DestinationLock& operator=(const DestinationLock&) = delete;
+  explicit DestinationMutex(const std::wstring& destination);
+  ~DestinationMutex();
+  DestinationMutex(const DestinationMutex&) = delete;
+  DestinationMutex& operator=(const DestinationMutex&) = delete;
 
   // Takes the lock if no other copy holds it. True when the copy may go on now: the lock is
   // taken, or there is none to be had.
@@ -46,7 +46,7 @@ class DestinationLock {
   std::vector<Mutex> mutexes_;
 };
 
-// The name of the lock of a destination, as DestinationLock names it.
-std::wstring DestinationLockName(const std::wstring& destination);
+// The name of the lock of a destination, as DestinationMutex names it.
+std::wstring DestinationMutexName(const std::wstring& destination);
 
 }  // namespace kalvendo

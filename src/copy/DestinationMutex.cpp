@@ -1,4 +1,4 @@
-#include "copy/DestinationLock.h"
+#include "copy/DestinationMutex.h"
 
 #include <windows.h>
 
@@ -109,23 +109,23 @@ bool Given(DWORD waited) { return waited == WAIT_OBJECT_0 || waited == WAIT_ABAN
 
 }  // namespace
 
-std::wstring DestinationLockName(const std::wstring& destination) {
+std::wstring DestinationMutexName(const std::wstring& destination) {
   std::wstring key = LockKey(destination);
   ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()),
                   key.data(), static_cast<int>(key.size()), nullptr, nullptr, 0);
   return L"Global\\Kalvendo-copy-" + Hex(HashOfName(key));
 }
 
-DestinationLock::DestinationLock(const std::wstring& destination) { FollowNewFolders(destination); }
+DestinationMutex::DestinationMutex(const std::wstring& destination) { FollowNewFolders(destination); }
 
-DestinationLock::~DestinationLock() {
+DestinationMutex::~DestinationMutex() {
   for (auto it = mutexes_.rbegin(); it != mutexes_.rend(); ++it) {
     if (it->held) ::ReleaseMutex(it->handle.get());
   }
 }
 
-void DestinationLock::FollowNewFolders(const std::wstring& destination) {
-  std::wstring name = DestinationLockName(destination);
+void DestinationMutex::FollowNewFolders(const std::wstring& destination) {
+  std::wstring name = DestinationMutexName(destination);
   for (const Mutex& mutex : mutexes_) {
     if (mutex.name == name) return;
   }
@@ -133,7 +133,7 @@ void DestinationLock::FollowNewFolders(const std::wstring& destination) {
   mutexes_.push_back({std::move(name), std::move(handle)});
 }
 
-bool DestinationLock::TryTake() {
+bool DestinationMutex::TryTake() {
   // In the order they came: a copy that waits holds only locks named before the one it waits for.
   for (Mutex& mutex : mutexes_) {
     if (!mutex.handle || mutex.held) continue;
@@ -144,7 +144,7 @@ bool DestinationLock::TryTake() {
   return true;
 }
 
-void DestinationLock::Take() {
+void DestinationMutex::Take() {
   for (Mutex& mutex : mutexes_) {
     if (!mutex.handle || mutex.held) continue;
     mutex.held = Given(::WaitForSingleObject(mutex.handle.get(), INFINITE));

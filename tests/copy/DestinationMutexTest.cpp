@@ -1,4 +1,4 @@
-#include "copy/DestinationLock.h"
+#include "copy/DestinationMutex.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ class OtherCopy {
  public:
   explicit OtherCopy(const std::wstring& destination) {
     thread_ = std::thread([this, destination] {
-      DestinationLock lock(destination);
+      DestinationMutex lock(destination);
       taken_ = lock.TryTake();
       held_.Give();
       EXPECT_TRUE(done_.Await());
@@ -49,7 +49,7 @@ std::wstring Upper(std::wstring text) {
   return text;
 }
 
-TEST(DestinationLockTest, OneLockForEverySpellingOfADestination) {
+TEST(DestinationMutexTest, OneLockForEverySpellingOfADestination) {
   // However the path is written, and whatever names the file system gives the folder: its 8.3
   // name, another drive letter, a link to it, the "\\?\" and "\\.\" forms.
   TempFolder temp;
@@ -88,49 +88,49 @@ TEST(DestinationLockTest, OneLockForEverySpellingOfADestination) {
     if (spelling.starts_with(L"\\\\?\\unix/")) {
       std::replace(spelling.begin(), spelling.end(), L'/', L'\\');
     }
-    DestinationLock lock(spelling);
+    DestinationMutex lock(spelling);
     EXPECT_EQ(lock.TryTake(), free) << testing::PrintToString(spelling);
   }
   other.Release();
-  DestinationLock lock(destination);
+  DestinationMutex lock(destination);
   EXPECT_TRUE(lock.TryTake()) << "the lock stays held after its copy";
 }
 
-TEST(DestinationLockTest, ALockIsLetGoWhenItsCopyEndsOnItsThread) {
+TEST(DestinationMutexTest, ALockIsLetGoWhenItsCopyEndsOnItsThread) {
   // A lock taken and let go while another of the same destination stays open on that thread, and
   // a copy whose thread ended while it held the lock: either way the next copy takes it.
   TempFolder temp;
   const std::wstring destination = temp / L"kopija.gdb";
-  DestinationLock open(destination);
+  DestinationMutex open(destination);
   {
-    DestinationLock taken(destination);
+    DestinationMutex taken(destination);
     ASSERT_TRUE(taken.TryTake());
   }
   bool takenElsewhere = false;
-  std::thread([&] { takenElsewhere = DestinationLock(destination).TryTake(); }).join();
+  std::thread([&] { takenElsewhere = DestinationMutex(destination).TryTake(); }).join();
   EXPECT_TRUE(takenElsewhere) << "a lock let go on one thread is still held";
 
   std::thread([&] {
     // Taken, and its thread ends with it held: the mutex is abandoned.
-    auto* leaked = new DestinationLock(destination);
+    auto* leaked = new DestinationMutex(destination);
     EXPECT_TRUE(leaked->TryTake());
   }).join();
-  DestinationLock next(destination);
+  DestinationMutex next(destination);
   EXPECT_TRUE(next.TryTake()) << "a lock whose holder died is never taken again";
 }
 
-TEST(DestinationLockTest, ACopyThatMakesTheFolderMeetsTheCopiesThatFindItMade) {
+TEST(DestinationMutexTest, ACopyThatMakesTheFolderMeetsTheCopiesThatFindItMade) {
   // The first copy names its lock for the folder above the missing one; once it has made the
   // folder, a copy that starts then names its lock for the new folder. The first holds both.
   TempFolder temp;
   const std::wstring destination = temp / L"nova\\kopija.gdb";
-  DestinationLock first(destination);
+  DestinationMutex first(destination);
   ASSERT_TRUE(first.TryTake());
   ASSERT_TRUE(::CreateDirectoryW((temp / L"nova").c_str(), nullptr));
   first.FollowNewFolders(destination);
   ASSERT_TRUE(first.TryTake());
   bool taken = true;
-  std::thread([&] { taken = DestinationLock(destination).TryTake(); }).join();
+  std::thread([&] { taken = DestinationMutex(destination).TryTake(); }).join();
   EXPECT_FALSE(taken) << "a copy that found the folder made did not wait";
 }
 
