@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's clang, on everything else of the GCC build
-# (cmake/mingw-w64.cmake): the same mingw-w64 headers and runtime, the same libstdc++, the same GNU
-# linker and binutils. Only the compiler differs.
+# (cmake/mingw-w64.cmake): the same mingw-w64 headers and runtime, the same libstdc++ and binutils.
+# The compiler differs, and so does the linker (below).
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 # The posix-thread GCC's libstdc++ (the win32-thread one lacks std::mutex, which GoogleTest needs),
@@ -28,10 +28,9 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
   ${KALVENDO_MINGW_GCC_DIR}/include/c++
   ${KALVENDO_MINGW_GCC_DIR}/include/c++/${KALVENDO_MINGW_TRIPLE}
   ${KALVENDO_MINGW_GCC_DIR}/include/c++/backward)
-# GNU ld, as GCC's: both builds link alike, and the release check (tools/check_program.py) reads
-# what that linker makes.
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-  "--ld-path=/usr/bin/${KALVENDO_MINGW_TRIPLE}-ld -pthread -L${KALVENDO_MINGW_GCC_DIR}")
-# GNU ld then warns "duplicate section ... has different size" for the type information of a
-# standard exception that both a test and libstdc++ carry: the same bytes, which GCC pads to 32;
-# the linker keeps one copy.
+# LLVM's linker: GNU ld warns "duplicate section ... has different size" at every link for the type
+# information of a standard exception that clang's objects and GCC's libstdc++ both carry (the same
+# bytes, which GCC pads to 16 and clang does not), and a warning that comes at every link hides the
+# one that matters. lld keeps one copy without a word. The release check reads both builds'
+# programs; the program that ships is the GCC build's, linked by GNU ld.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -pthread -L${KALVENDO_MINGW_GCC_DIR}")
