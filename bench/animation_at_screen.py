@@ -161,6 +161,9 @@ def measure(runner, program, screen, arguments):
         if words and words[0] == "frame":
             frames.add(words)
             continue
+        if words and words[0] == "note":
+            print(" ".join(words[1:]), flush=True)
+            continue
         if not words or words[0] != "copy":
             continue
         kind = words[1]

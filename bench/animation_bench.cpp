@@ -29,6 +29,7 @@ namespace {
 using namespace kalvendo;
 
 constexpr LONGLONG kCopySize = 2ll << 30;
+constexpr int kRegistrySettle = 35;  // seconds
 
 // The moment the copy run reports its outcome.
 class TimedDialogs : public bench::NoDialogs {
@@ -43,7 +44,8 @@ class TimedDialogs : public bench::NoDialogs {
   bool failed = false;
 };
 
-bool MakeFile(const std::wstring& path, LONGLONG size) {
+// Writes the file; with `onDisk`, waits until its pages are on the disk.
+bool MakeFile(const std::wstring& path, LONGLONG size, bool onDisk) {
   const UniqueHandle file(OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file) return false;
@@ -54,7 +56,7 @@ bool MakeFile(const std::wstring& path, LONGLONG size) {
       return false;
     }
   }
-  return true;
+  return !onDisk || ::FlushFileBuffers(file.get());
 }
 
 // Prints every frame of the animation as the control draws it (the frame on the face colour, in a
@@ -94,9 +96,10 @@ void PrintFrames() {
 
 // Copies through the real window, `rounds` times in turn into a new file and over the copy the
 // previous round left; with `freshSource`, the source is written anew before each copy, so that
-// its pages are still on their way to the disk while it is copied. Before each copy it prints
+// its pages are still on their way to the disk while it is copied (otherwise it is on the disk
+// before the first copy). Before each copy it prints
 // where the animation shows on the screen, after it how long the copy took and how many frames the
-// animation's thread drew, for the program that reads the screen meanwhile
+// animation drew, for the program that reads the screen meanwhile
 // (bench/animation_at_screen.py).
 int MeasureAnimation(int rounds, bool freshSource) {
   std::wstring temp(MAX_PATH + 1, L'\0');
@@ -104,7 +107,7 @@ int MeasureAnimation(int rounds, bool freshSource) {
   const std::wstring source = temp + L"kalvendo-bench-source.gdb";
   const std::wstring destination = temp + L"kalvendo-bench-copy.gdb";
   // With a fresh source every round writes its own.
-  if (!freshSource && !MakeFile(source, kCopySize)) {
+  if (!freshSource && !MakeFile(source, kCopySize, true)) {
     std::fprintf(stderr, "cannot make the 2 GiB source file\n");
     return 1;
   }
@@ -128,10 +131,22 @@ int MeasureAnimation(int rounds, bool freshSource) {
     ::SendMessageW(selector, CB_SHOWDROPDOWN, TRUE, 0);
     ::SendMessageW(selector, CB_SETCURSEL, 1, 0);
     ::SendMessageW(selector, CB_SHOWDROPDOWN, FALSE, 0);
+    // The Wine server writes its registry files out some 30 s after a change (the procedure stored
+    // above, Wine's own keys as its server starts) and answers no request meanwhile, which holds
+    // every thread of the program: the copies start once that is past.
+    std::printf("note waiting %d s for the Wine server to write its registry\n", kRegistrySettle);
+    std::fflush(stdout);
+    const DWORD settled = ::GetTickCount() + kRegistrySettle * 1000;
+    MSG message;
+    while (::GetTickCount() < settled) {
+      if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0) {
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) form.Dispatch(message);
+      }
+    }
     for (int round = 0; round < 2 * rounds && !dialogs.failed; ++round) {
       const bool fresh = round % 2 == 0;
       if (fresh) ::DeleteFileW(destination.c_str());
-      if (freshSource && !MakeFile(source, kCopySize)) {
+      if (freshSource && !MakeFile(source, kCopySize, false)) {
         std::fprintf(stderr, "cannot write the 2 GiB source file anew\n");
         return 1;
       }
@@ -148,10 +163,10 @@ int MeasureAnimation(int rounds, bool freshSource) {
       ::SendMessageW(TfrmMainInside::Control(form, L"sbCopy"), BM_CLICK, 0, 0);
       // The copy runs on a thread of its own; this thread takes the window's messages meanwhile,
       // as the program's loop does.
-      MSG message;
       while (TfrmMainInside::CopyRunning(form) && form.NextMessage(message)) form.Dispatch(message);
       std::printf("done %.3f %llu %.1f\n", dialogs.finished - started,
-                  static_cast<unsigned long long>(AnimatedImageInside::FramesDrawn(TfrmMainInside::Animation(form))),
+                  static_cast<unsigned long long>(
+                      AnimatedImageInside::FramesDrawn(TfrmMainInside::Animation(form))),
                   AnimatedImageInside::LongestGapMilliseconds(TfrmMainInside::Animation(form)));
       std::fflush(stdout);
     }

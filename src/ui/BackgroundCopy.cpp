@@ -62,10 +62,9 @@ class BackgroundCopy::OnTheWindowThread : public RunIndicators, public Dialogs {
   OnWindowThread there_;
 };
 
-BackgroundCopy::BackgroundCopy(const CopyRequest& request, RunIndicators& indicators,
-                               Dialogs& dialogs, OnWindowThread onWindowThread,
-                               std::function<void()> ended)
-    : request_(request),
+BackgroundCopy::BackgroundCopy(CopyRequest request, RunIndicators& indicators, Dialogs& dialogs,
+                               OnWindowThread onWindowThread, std::function<void()> ended)
+    : request_(std::move(request)),
       seams_(std::make_unique<OnTheWindowThread>(indicators, dialogs, std::move(onWindowThread))),
       ended_(std::move(ended)),
       over_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),

@@ -21,7 +21,7 @@ class BackgroundCopy {
  public:
   using OnWindowThread = std::function<void(const std::function<void()>& work)>;
 
-  BackgroundCopy(const CopyRequest& request, RunIndicators& indicators, Dialogs& dialogs,
+  BackgroundCopy(CopyRequest request, RunIndicators& indicators, Dialogs& dialogs,
                  OnWindowThread onWindowThread, std::function<void()> ended);
   // Waits until the run is over: the window's thread must not be the one waited for.
   ~BackgroundCopy();

@@ -105,11 +105,15 @@ void TfrmMain::Show(int showCommand) {
 
 bool TfrmMain::NextMessage(MSG& message) {
   while (copyRun_) {
+    // The animation's frame first: a message waiting does not hold it up.
+    anmKopiranje_.StepIfDue();
     if (::PeekMessageW(&message, nullptr, 0, 0,
                        PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
       return message.message != WM_QUIT;
     }
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE,
+    // Waiting on the thread's message queue, as here, is also what lets Wine hand the frame just
+    // drawn to the X server at once.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, anmKopiranje_.WaitBeforeNextFrame(),
                                 QS_POSTMESSAGE | QS_TIMER | QS_HOTKEY | QS_PAINT | QS_SENDMESSAGE);
   }
   return ::GetMessageW(&message, nullptr, 0, 0) > 0;

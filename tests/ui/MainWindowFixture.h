@@ -53,16 +53,16 @@ class MainWindowTest : public testing::Test {
   // Takes the window's messages as the program's loop does until a copy that runs is over (a
   // minute at most): keys and clicks wait for the run's one pass over waiting messages.
   void FinishTheRun() {
+    // The program's own loop takes the window's messages meanwhile; a timer of the thread's wakes
+    // it now and then to look at the clock.
     const DWORD deadline = ::GetTickCount() + 60'000;
-    while (form_ && TfrmMainInside::CopyRunning(*form_) && ::GetTickCount() < deadline) {
-      MSG message;
-      if (::PeekMessageW(&message, nullptr, 0, 0,
-                         PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
-        form_->Dispatch(message);
-      } else {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLPOSTMESSAGE | QS_SENDMESSAGE);
-      }
+    const UINT_PTR clock = ::SetTimer(nullptr, 0, 100, nullptr);
+    MSG message;
+    while (form_ && TfrmMainInside::CopyRunning(*form_) && ::GetTickCount() < deadline &&
+           form_->NextMessage(message)) {
+      form_->Dispatch(message);
     }
+    ::KillTimer(nullptr, clock);
     ASSERT_FALSE(form_ && TfrmMainInside::CopyRunning(*form_)) << "the copy did not end";
   }
 

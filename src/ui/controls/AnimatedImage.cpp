@@ -20,6 +20,12 @@ double Milliseconds(LONGLONG ticks, LONGLONG frequency) {
   return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency);
 }
 
+LONGLONG Now() {
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
 }  // namespace
 
 AnimatedImage::~AnimatedImage() {
@@ -42,7 +48,6 @@ void AnimatedImage::MakeCanvas(int frameSize) {
 
 void AnimatedImage::Create(HWND parent, int id, const RECT& bounds, int frameSize, bool enabled) {
   MakeCanvas(frameSize);
-  stopEvent_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   // The box reaches onto the field below it; the field, above in the z-order, keeps its border.
   CreateWindowOf(kClassName, nullptr, 0, L"", WS_CHILD | WS_CLIPSIBLINGS | StateStyle(enabled),
                  bounds, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
@@ -55,10 +60,7 @@ LRESULT AnimatedImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(window_, &paint);
-      {
-        const std::lock_guard guard(lock_);
-        DrawFrame(dc);
-      }
+      DrawFrame(dc);
       ::EndPaint(window_, &paint);
       return 0;
     }
@@ -79,12 +81,9 @@ void AnimatedImage::DrawFrame(HDC dc) {
 }
 
 void AnimatedImage::Fit(const RECT& bounds, int frameSize) {
-  {
-    const std::lock_guard guard(lock_);
-    MakeCanvas(frameSize);
-    // A running animation needs its frames now; a stopped one draws them at its next start.
-    strip_ = Active() ? MakeBitmap(RenderHorseStrip(frameSize)) : UniqueBitmap();
-  }
+  MakeCanvas(frameSize);
+  // A running animation needs its frames now; a stopped one draws them at its next start.
+  strip_ = active_ ? MakeBitmap(RenderHorseStrip(frameSize)) : UniqueBitmap();
   MoveChild(window_, stoppedOnce_ ? RECT{bounds.left, bounds.top, bounds.left + frameSize,
                                          bounds.top + frameSize}
                                   : bounds);
@@ -92,21 +91,34 @@ void AnimatedImage::Fit(const RECT& bounds, int frameSize) {
 }
 
 void AnimatedImage::Start() {
-  if (Active()) return;
+  if (active_) return;
   // Drawn when first needed rather than at start-up, which it would slow down by a tenth.
   if (!strip_) strip_ = MakeBitmap(RenderHorseStrip(frameSize_));
   framesDrawn_ = 0;
   longestGap_ = 0;
-  ::ResetEvent(stopEvent_.get());
+  lastDrawn_ = 0;
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  frequency_ = frequency.QuadPart;
+  interval_ = frequency_ * kFrameInterval / 1000;
+  due_ = Now() + interval_;
+  // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs,
+  // and the thread's waits end on its ticks. A frame costs well under a millisecond every 16 ms:
+  // ahead of the threads of other programs at normal priority (a database server on the same
+  // computer), it keeps its pace on a busy desk.
+  late::timeBeginPeriod(1);
+  priorityBefore_ = ::GetThreadPriority(::GetCurrentThread());
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  active_ = true;
   ::ShowWindow(window_, SW_SHOWNA);
   ::UpdateWindow(window_);
-  thread_ = std::thread([this] { RunTimer(); });
 }
 
 void AnimatedImage::Stop() {
-  if (Active()) {
-    ::SetEvent(stopEvent_.get());
-    thread_.join();
+  if (active_) {
+    active_ = false;
+    ::SetThreadPriority(::GetCurrentThread(), priorityBefore_);
+    late::timeEndPeriod(1);
   }
   if (!::IsWindow(window_)) return;
   ::ShowWindow(window_, SW_HIDE);
@@ -117,59 +129,27 @@ void AnimatedImage::Stop() {
   }
 }
 
-bool AnimatedImage::WaitUntil(LONGLONG due, LONGLONG frequency) {
-  const HANDLE stop = stopEvent_.get();
-  for (;;) {
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    const double wait = due > now.QuadPart ? Milliseconds(due - now.QuadPart, frequency) : 0.0;
-    // Waiting on this thread's own message queue, rather than on the event alone, is what lets
-    // Wine hand the frame just drawn to the X server at once; otherwise it sends the window's
-    // drawing only every 50 ms or so while the window's own thread is blocked in the copy.
-    const DWORD woken = ::MsgWaitForMultipleObjects(
-        1, &stop, FALSE, static_cast<DWORD>(std::lround(wait)), QS_ALLINPUT);
-    if (woken == WAIT_TIMEOUT) return true;
-    if (woken != WAIT_OBJECT_0 + 1) return false;
-    // The thread owns no window; whatever arrives is simply taken off the queue.
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
-  }
+DWORD AnimatedImage::WaitBeforeNextFrame() const {
+  if (!active_) return INFINITE;
+  const LONGLONG now = Now();
+  return due_ > now ? static_cast<DWORD>(std::lround(Milliseconds(due_ - now, frequency_))) : 0;
 }
 
-void AnimatedImage::RunTimer() {
-  // A frame costs well under a millisecond every 16 ms: ahead of the threads of other programs at
-  // normal priority (a database server on the same computer), it keeps its pace on a busy desk.
-  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-  // The system timer ticks every 15.6 ms unless asked for finer steps while the animation runs.
-  late::timeBeginPeriod(1);
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER now;
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&now);
-  const LONGLONG interval = frequency.QuadPart * kFrameInterval / 1000;
-  LONGLONG due = now.QuadPart + interval;
-  LONGLONG lastDrawn = 0;
-  while (WaitUntil(due, frequency.QuadPart)) {
-    {
-      const std::lock_guard guard(lock_);
-      frame_ = (frame_ + 1) % kHorseFrames;
-      const WindowDc dc(window_);
-      if (dc.Get()) DrawFrame(dc.Get());
-    }
-    ::QueryPerformanceCounter(&now);
-    if (lastDrawn != 0) {
-      const double gap = Milliseconds(now.QuadPart - lastDrawn, frequency.QuadPart);
-      if (gap > longestGap_) longestGap_ = gap;
-    }
-    lastDrawn = now.QuadPart;
-    ++framesDrawn_;
-    // Keeps to the 16 ms grid; after a stall it starts a fresh grid rather than racing to
-    // catch up.
-    due += interval;
-    if (now.QuadPart > due) due = now.QuadPart + interval;
+void AnimatedImage::StepIfDue() {
+  if (!active_ || Now() < due_) return;
+  frame_ = (frame_ + 1) % kHorseFrames;
+  {
+    const WindowDc dc(window_);
+    if (dc.Get()) DrawFrame(dc.Get());
   }
-  late::timeEndPeriod(1);
+  const LONGLONG now = Now();
+  if (lastDrawn_ != 0)
+    longestGap_ = std::max(longestGap_, Milliseconds(now - lastDrawn_, frequency_));
+  lastDrawn_ = now;
+  ++framesDrawn_;
+  // Keeps to the 16 ms grid; after a stall it starts a fresh grid rather than racing to catch up.
+  due_ += interval_;
+  if (now > due_) due_ = now + interval_;
 }
 
 }  // namespace kalvendo

@@ -2,20 +2,16 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "ui/controls/Window.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
 
-// The copy animation: a strip of frames shown one at a time. While active, a timer on a thread
-// of its own steps to the next frame every 16 ms and draws it straight into the window, so it
-// keeps moving while the user-interface thread is blocked in a copy. The frame step and every
-// drawing, the user-interface thread's painting included, happen under one lock.
+// The copy animation: a strip of frames shown one at a time, the next every 16 ms while it runs.
+// It draws on the window's own thread, which a copy never blocks: the thread's message loop waits
+// no longer than `WaitBeforeNextFrame` and calls `StepIfDue` each time it wakes.
 class AnimatedImage : public Window<AnimatedImage> {
  public:
   static constexpr DWORD kFrameInterval = 16;  // milliseconds
@@ -31,42 +27,45 @@ class AnimatedImage : public Window<AnimatedImage> {
   // another scale.
   void Fit(const RECT& bounds, int frameSize);
 
-  // Shows the control and starts the timer thread.
+  // Shows the control; from now on a frame is due every 16 ms.
   void Start();
-  // Stops the timer thread and hides the control.
+  // Hides the control; no frame is due any more.
   void Stop();
+
+  // Milliseconds until the next frame is due: 0 when it is due, INFINITE while stopped.
+  DWORD WaitBeforeNextFrame() const;
+  // Draws the next frame when it is due.
+  void StepIfDue();
 
  private:
   friend class Window<AnimatedImage>;
-  // Tests and benchmarks read the frames the timer drew since the last start, and the longest time
-  // between two of them.
+  // Tests and benchmarks read the frames drawn since the last start, and the longest time between
+  // two of them.
   friend struct AnimatedImageInside;
-  bool Active() const noexcept { return thread_.joinable(); }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void RunTimer();
-  // Waits until the performance counter reaches `due`; false when the animation is stopped
-  // meanwhile.
-  bool WaitUntil(LONGLONG due, LONGLONG frequency);
-  // The canvas one frame is put together on, `frameSize` pixels square; the caller holds the lock
-  // or the timer is not running.
+  // The canvas one frame is put together on, `frameSize` pixels square.
   void MakeCanvas(int frameSize);
-  // Draws the current frame; the caller holds the lock.
   void DrawFrame(HDC dc);
 
   int frameSize_ = 0;
   bool stoppedOnce_ = false;
 
-  std::mutex lock_;
   int frame_ = 0;
   UniqueBitmap strip_;
   UniqueDc canvasDc_;
   UniqueBitmap canvas_;
   HGDIOBJ canvasDcDefault_ = nullptr;
 
-  std::thread thread_;
-  UniqueHandle stopEvent_;
-  std::atomic<std::uint64_t> framesDrawn_{0};
-  std::atomic<double> longestGap_{0};
+  bool active_ = false;
+  // Performance-counter ticks: a second, a frame's interval, when the next frame is due and when
+  // the last was drawn.
+  LONGLONG frequency_ = 1;
+  LONGLONG interval_ = 0;
+  LONGLONG due_ = 0;
+  LONGLONG lastDrawn_ = 0;
+  int priorityBefore_ = THREAD_PRIORITY_NORMAL;
+  std::uint64_t framesDrawn_ = 0;
+  double longestGap_ = 0;
 };
 
 }  // namespace kalvendo
