@@ -1,7 +1,8 @@
 // Copies a 1 GiB file with the run's proven copy (its own read and write loop, the digest on the
 // way, the copy read back from the disk) and with a bare CopyFileW followed by a flush of the
 // destination, in turn, and compares the two: into a new file, and over an existing 1 GiB file.
-// Then the digest alone, in memory, against its floor: a plain read of the same bytes.
+// Then the proven copy over an existing file keeping three versions, against the same copy keeping
+// none. Last the digest alone, in memory, against its floor: a plain read of the same bytes.
 #include <windows.h>
 
 #include <cstdint>
@@ -34,57 +35,83 @@ bool BareCopyAndFlush(const std::wstring& source, const std::wstring& destinatio
 }
 
 struct Figures {
-  double durable = 0;
-  double bare = 0;
+  double measured = 0;
+  double baseline = 0;
 };
 
-// Medians of kRounds timed copies of each kind, taking turns. Into a new file, the destinations
-// are deleted before each copy, outside the timing; over an existing file they are left in place.
-Figures Measure(const std::wstring& source, const std::wstring& durable, const std::wstring& bare,
-                bool overExisting, bool& ok) {
-  std::vector<double> durableTimes;
-  std::vector<double> bareTimes;
+// Medians of kRounds runs of each, taking turns; each run returns the seconds it timed. An untimed
+// first run of each makes both destinations exist and takes the first use of fresh memory out of
+// the figures (a virtual machine's host may hand memory in only when it is first touched). The runs
+// follow each other without pauses for the same reason: memory freed and left idle may go back to
+// the host.
+template <typename Measured, typename Baseline>
+Figures TakeTurns(Measured&& measured, Baseline&& baseline, int untimed = 1) {
+  for (int run = 0; run < untimed; ++run) {
+    measured();
+    baseline();
+  }
+  std::vector<double> measuredTimes;
+  std::vector<double> baselineTimes;
+  // The two take turns going first, so that neither always runs in the other's wake.
+  for (int round = 0; round < kRounds; ++round) {
+    if (round % 2) {
+      baselineTimes.push_back(baseline());
+      measuredTimes.push_back(measured());
+    } else {
+      measuredTimes.push_back(measured());
+      baselineTimes.push_back(baseline());
+    }
+  }
+  return {bench::Median(measuredTimes), bench::Median(baselineTimes)};
+}
+
+// The proven copy against a bare CopyFileW and a flush. Into a new file, the destinations are
+// deleted before each copy, outside the timing; over an existing file they are left in place.
+Figures ProvenAgainstBare(const std::wstring& source, const std::wstring& durable,
+                          const std::wstring& bare, bool overExisting, bool& ok) {
   const auto runDurable = [&] {
     if (!overExisting) ::DeleteFileW(durable.c_str());
-    durableTimes.push_back(bench::TimeOnce(
-        [&] {
-          // Where the copy lands is found as a run finds it, once.
-          const auto landing = FindLanding(durable);
-          ok = landing && CopyFileDurably(source, *landing) == CopyOutcome::kCopied && ok;
-        }));
+    return bench::TimeOnce([&] {
+      // Where the copy lands is found as a run finds it, once.
+      const auto landing = FindLanding(durable);
+      ok = landing && CopyFileDurably(source, *landing) == CopyOutcome::kCopied && ok;
+    });
   };
   const auto runBare = [&] {
     if (!overExisting) ::DeleteFileW(bare.c_str());
-    bareTimes.push_back(bench::TimeOnce([&] { ok = BareCopyAndFlush(source, bare) && ok; }));
+    return bench::TimeOnce([&] { ok = BareCopyAndFlush(source, bare) && ok; });
   };
-  // An untimed first round of each makes both destinations exist and takes the first use of fresh
-  // memory out of the figures (a virtual machine's host may hand memory in only when it is first
-  // touched). The copies follow each other without pauses for the same reason: memory freed and
-  // left idle may go back to the host.
-  runDurable();
-  runBare();
-  durableTimes.clear();
-  bareTimes.clear();
-  // The two take turns going first, so that neither always runs in the other's wake.
-  for (int round = 0; ok && round < kRounds; ++round) {
-    if (round % 2) {
-      runBare();
-      runDurable();
-    } else {
-      runDurable();
-      runBare();
-    }
-  }
+  const Figures figures = TakeTurns(runDurable, runBare);
   ok = ok && bench::SizeOf(durable) == bench::SizeOf(source) &&
        bench::SizeOf(bare) == bench::SizeOf(source);
-  return {bench::Median(durableTimes), bench::Median(bareTimes)};
+  return figures;
 }
 
-void Print(const char* what, const Figures& figures) {
+// The proven copy over an existing file keeping `keep` versions, against the same copy keeping
+// none, each into a folder of its own. The versions' side starts with `keep` versions there
+// already, so that every timed copy also deletes the oldest, as every night does once they are
+// kept.
+Figures VersionsAgainstNone(const std::wstring& source, const std::wstring& withVersions,
+                            const std::wstring& without, int keep, bool& ok) {
+  const auto copy = [&](const std::wstring& destination, int versions) {
+    return bench::TimeOnce([&] {
+      const auto landing = FindLanding(destination);
+      ok = landing && CopyFileDurably(source, *landing, versions) == CopyOutcome::kCopied && ok;
+    });
+  };
+  const Figures figures = TakeTurns([&] { return copy(withVersions, keep); },
+                                    [&] { return copy(without, 0); }, keep + 1);
+  ok = ok && bench::SizeOf(withVersions) == bench::SizeOf(source) &&
+       bench::SizeOf(without) == bench::SizeOf(source);
+  return figures;
+}
+
+void Print(const char* what, const char* measured, const char* baseline, const Figures& figures,
+           const char* goal) {
   std::printf("%s\n", what);
-  std::printf("  CopyFileDurably (proven):     %.3f s (median of %d)\n", figures.durable, kRounds);
-  std::printf("  CopyFileW + FlushFileBuffers: %.3f s (median of %d)\n", figures.bare, kRounds);
-  std::printf("  ratio proven / bare: %.3f (goal: at most 1.3)\n", figures.durable / figures.bare);
+  std::printf("  %-30s %.3f s (median of %d)\n", measured, figures.measured, kRounds);
+  std::printf("  %-30s %.3f s (median of %d)\n", baseline, figures.baseline, kRounds);
+  std::printf("  ratio: %.3f (goal: at most %s)\n", figures.measured / figures.baseline, goal);
 }
 
 // The digest of 256 MiB in memory against the floor of any digest, a plain read of the same bytes
@@ -123,28 +150,57 @@ void DigestSpeed() {
   kept = keep;
 }
 
+// Deletes the folder's files and the folder.
+void RemoveFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::DeleteFileW((folder + found.cFileName).c_str());
+      }
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 int main() {
+  constexpr int kVersionsKept = 3;
   const std::wstring folder = bench::BenchFolder(L"copy");
   const std::wstring source = folder + L"source.gdb";
   const std::wstring durable = folder + L"durable.gdb";
   const std::wstring bare = folder + L"bare.gdb";
+  const std::wstring versionsFolder = folder + L"versions\\";
+  const std::wstring noneFolder = folder + L"none\\";
   ::CreateDirectoryW(folder.c_str(), nullptr);
+  ::CreateDirectoryW(versionsFolder.c_str(), nullptr);
+  ::CreateDirectoryW(noneFolder.c_str(), nullptr);
 
   bool ok = bench::WriteSource(source);
-  const Figures intoNew = Measure(source, durable, bare, false, ok);
-  const Figures overExisting = Measure(source, durable, bare, true, ok);
+  const Figures intoNew = ProvenAgainstBare(source, durable, bare, false, ok);
+  const Figures overExisting = ProvenAgainstBare(source, durable, bare, true, ok);
+  ::DeleteFileW(durable.c_str());
+  ::DeleteFileW(bare.c_str());
+  const Figures keepingVersions = VersionsAgainstNone(source, versionsFolder + L"baza.gdb",
+                                                      noneFolder + L"baza.gdb", kVersionsKept, ok);
 
-  for (const auto& path : {source, durable, bare}) ::DeleteFileW(path.c_str());
-  ::RemoveDirectoryW(folder.c_str());
+  RemoveFolder(versionsFolder);
+  RemoveFolder(noneFolder);
+  RemoveFolder(folder);
 
   if (!ok) {
     std::fprintf(stderr, "a copy failed or came out the wrong size\n");
     return 1;
   }
-  Print("1 GiB into a new file:", intoNew);
-  Print("1 GiB over an existing 1 GiB file:", overExisting);
+  Print("1 GiB into a new file:", "CopyFileDurably (proven):", "CopyFileW + FlushFileBuffers:",
+        intoNew, "1.3");
+  Print("1 GiB over an existing 1 GiB file:", "CopyFileDurably (proven):",
+        "CopyFileW + FlushFileBuffers:", overExisting, "1.3");
+  Print("1 GiB over an existing 1 GiB file, keeping 3 versions:", "proven, /keep 3:",
+        "proven, no versions:", keepingVersions, "1.1");
   DigestSpeed();
   return 0;
 }

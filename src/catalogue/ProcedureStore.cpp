@@ -14,6 +14,7 @@ constexpr wchar_t kSourcePrefix[] = L"IzFajl";
 constexpr wchar_t kDestinationPrefix[] = L"UFajl";
 constexpr wchar_t kOverwritePrefix[] = L"PrepisiAkoPostoji";
 constexpr wchar_t kCreateFolderPrefix[] = L"KreirajDirektorijum";
+constexpr wchar_t kVersionsPrefix[] = L"Verzije";
 
 std::wstring ValueName(std::wstring_view prefix, int index) {
   return std::wstring(prefix) + NumberText(index);
@@ -61,6 +62,12 @@ void ProcedureStore::Write(const CopyProcedure& procedure) const {
   section_.StoreText(ValueName(kDestinationPrefix, i), procedure.destinationPath);
   section_.StoreNumber(ValueName(kOverwritePrefix, i), procedure.overwrite ? 1 : 0);
   section_.StoreNumber(ValueName(kCreateFolderPrefix, i), procedure.createFolder ? 1 : 0);
+}
+
+int ProcedureStore::Versions(int index) const {
+  const std::int32_t stored = section_.LoadNumber(ValueName(kVersionsPrefix, index), 0);
+  // More versions kept than asked for costs room, fewer would cost a version someone counts on.
+  return stored <= 0 ? 0 : stored > kMostVersions ? kMostVersions : static_cast<int>(stored);
 }
 
 }  // namespace kalvendo

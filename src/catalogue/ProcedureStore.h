@@ -35,6 +35,12 @@ class ProcedureStore {
   // The five values of the procedure, name first, one access each.
   void Write(const CopyProcedure& procedure) const;
 
+  // How many replaced copies procedure `index` keeps as versions, "Verzije"n: 0 (off) where it is
+  // missing, 0 or less, or not a whole number; at most kMostVersions, which a larger number reads
+  // as. The window writes no such value: it is set in the store by hand.
+  int Versions(int index) const;
+  static constexpr int kMostVersions = 99;
+
  private:
   const SettingsSection& section_;
 };

@@ -16,8 +16,10 @@ enum class CopyOutcome {
   kFailed,
   kVerifyFailed,
   kSourceChanged,
+  kNoRoom,            // a copy that keeps versions found no room beside the old file, and left it
+  kSourceUnreadable,  // the source could not be opened or read to its end: a failure like kFailed
 };
 inline constexpr std::size_t kCopyOutcomeCount =
-    static_cast<std::size_t>(CopyOutcome::kSourceChanged) + 1;
+    static_cast<std::size_t>(CopyOutcome::kSourceUnreadable) + 1;
 
 }  // namespace kalvendo

@@ -64,6 +64,8 @@ constexpr const wchar_t* kMessages[] = {
     kCopyFailed,         // kFailed
     kCopyFailed,         // kVerifyFailed
     kCopyFailed,         // kSourceChanged
+    kCopyFailed,         // kNoRoom
+    kCopyFailed,         // kSourceUnreadable
 };
 static_assert(std::size(kMessages) == kCopyOutcomeCount, "one message per outcome");
 
@@ -86,14 +88,15 @@ void ShowCopying(RunIndicators& indicators) {
 // before any box opens. A copy that had to wait cleans up again and asks again whether the
 // destination may be replaced: the other copy may have made it.
 CopyOutcome CopyWhileInputWaits(const CopyRequest& run, const std::optional<Landing>& landing,
-                                DestinationMutex& mutex, bool mutexTaken, RunIndicators& indicators) {
+                                DestinationMutex& mutex, bool mutexTaken,
+                                RunIndicators& indicators) {
   const ScopeExit discard([&indicators] { indicators.DiscardInput(); });
   if (!mutexTaken) {
     mutex.Take();
     if (!CleanUpAndMayReplace(run, landing)) return CopyOutcome::kDestinationExists;
   }
   if (!landing) return CopyOutcome::kFailed;
-  return CopyFileDurably(run.source, *landing);
+  return CopyFileDurably(run.source, *landing, run.keepVersions);
 }
 
 // Ends a run whose indicators are shown, with its box: the animation stops before the box opens,

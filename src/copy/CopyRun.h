@@ -16,6 +16,8 @@ struct CopyRequest {
   std::wstring destination;
   bool overwrite = false;
   bool createFolder = false;
+  // Replaced destinations kept as versions, 0 for none (the procedure's "Verzije").
+  int keepVersions = 0;
 };
 
 // How a run ended, and the text of the box that told the user so.

@@ -8,6 +8,7 @@
 #include "copy/DataCopy.h"
 #include "copy/DestinationHold.h"
 #include "copy/FileFacts.h"
+#include "copy/NamedStreams.h"
 #include "copy/ReadBack.h"
 #include "copy/SourceFile.h"
 #include "copy/TemporaryFile.h"
@@ -55,6 +56,7 @@ CopyOutcome FromData(DataOutcome outcome) {
     case DataOutcome::kChanged:
       return CopyOutcome::kSourceChanged;
     case DataOutcome::kReadFailed:
+      return CopyOutcome::kSourceUnreadable;
     case DataOutcome::kDiskFull:
     case DataOutcome::kWriteFailed:
       break;
@@ -82,6 +84,14 @@ CopyOutcome ReadBackAt(const std::wstring& path, const SourceFile& source, const
                                                                : CopyOutcome::kVerifyFailed;
 }
 
+// A copy written at `path` gets the source's named streams there, as a plain copy gives them; one
+// whose streams could not be written is no success.
+CopyOutcome StreamsWritten(CopyOutcome written, const NamedStreams& streams,
+                           const SourceFile& source, const std::wstring& path) {
+  if (written != CopyOutcome::kCopied) return written;
+  return CopyNamedStreams(streams, source.path, path) ? CopyOutcome::kCopied : CopyOutcome::kFailed;
+}
+
 // The source read to its end once, before a copy that writes over the only other copy of the data:
 // its digest, or nothing when it cannot be read whole.
 std::optional<Digest> ReadFirst(const SourceFile& source) {
@@ -107,17 +117,19 @@ CopyOutcome WriteInPlace(const SourceFile& source, const Digest& first, HANDLE t
 // which the user may write the file but not add one: there a plain copy works, so this one does
 // too, at the price of the old file's safety when the disk fails meanwhile. The source is read to
 // its end once before anything of the old file is touched.
-CopyOutcome CopyStraightOver(const SourceFile& source, const Landing& landing) {
+CopyOutcome CopyStraightOver(const SourceFile& source, const Landing& landing,
+                             const NamedStreams& streams) {
   const DestinationHold hold = HoldDestination(landing.Path());
   if (hold.access == DestinationHold::Access::kRefused || source.IsFile(hold.handle.get())) {
     return CopyOutcome::kFailed;
   }
   if (!RoomForOne(source, landing, hold.handle.get())) return CopyOutcome::kFailed;
   const auto first = ReadFirst(source);
-  if (!first) return CopyOutcome::kFailed;
+  if (!first) return CopyOutcome::kSourceUnreadable;
   const UniqueHandle writersOut = KeepWritersOut(source);
   if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
-  return WriteInPlace(source, *first, hold.handle.get(), landing.Path());
+  const CopyOutcome written = WriteInPlace(source, *first, hold.handle.get(), landing.Path());
+  return StreamsWritten(written, streams, source, landing.Path());
 }
 
 // A name that cannot be given to a copy of its own, a link that leads nowhere, is written through
@@ -125,7 +137,8 @@ CopyOutcome CopyStraightOver(const SourceFile& source, const Landing& landing) {
 // is not there) and leaves the link as it is, and makes the file it names where its folder is
 // there. A file with data that came there meanwhile is nobody's to overwrite unasked (what the
 // system says of the open does not tell: opened through a link it names the link as existing).
-CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path) {
+CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path,
+                            const NamedStreams& streams) {
   const UniqueHandle target = OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr));
   if (!target || SizeOf(target.get()) != 0 || source.IsFile(target.get())) {
@@ -136,7 +149,7 @@ CopyOutcome CopyThroughLink(const SourceFile& source, const std::wstring& path) 
       CopyData(source.handle.get(), target.get(), source.size, source.info.ftLastWriteTime, read));
   if (written != CopyOutcome::kCopied) return written;
   if (!source.Unchanged()) return CopyOutcome::kSourceChanged;
-  return ReadBackAt(path, source, read.Result());
+  return StreamsWritten(ReadBackAt(path, source, read.Result()), streams, source, path);
 }
 
 // Fills the temporary file and proves it: the source unchanged, the file read back as it was read.
@@ -148,7 +161,8 @@ CopyOutcome FillAndProve(TemporaryFile& temporary, const SourceFile& source, Con
                                                            : CopyOutcome::kVerifyFailed;
 }
 
-CopyOutcome CopyToNewFile(const SourceFile& source, const Landing& landing) {
+CopyOutcome CopyToNewFile(const SourceFile& source, const Landing& landing,
+                          const NamedStreams& streams) {
   TemporaryFile temporary(landing.folder);
   if (!temporary.Made()) return CopyOutcome::kFailed;
   ContentDigest read;
@@ -156,41 +170,57 @@ CopyOutcome CopyToNewFile(const SourceFile& source, const Landing& landing) {
       proven != CopyOutcome::kCopied) {
     return proven;
   }
+  // The streams go with the copy before it takes the name, as a plain copy carries them.
+  if (!CopyNamedStreams(streams, source.path, temporary.Path())) return CopyOutcome::kFailed;
   const TemporaryFile::Named named = temporary.BecomeNew(landing, source.info.dwFileAttributes);
   if (named != TemporaryFile::Named::kNameTaken) return FromNaming(named);
   // A file that came under the name during the copy is nobody's to overwrite unasked; a name that
   // the system does not show is a link that leads nowhere.
   const std::wstring path = landing.Path();
   if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return CopyOutcome::kFailed;
-  return CopyThroughLink(source, path);
+  return CopyThroughLink(source, path, streams);
 }
 
-// The copy beside the existing destination, then in its place; nothing when the folder has no room
-// for it, or takes no new file, where the copy goes straight over the old file instead.
-std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& landing) {
+// Why a copy could not be made beside the existing destination.
+enum class NotBeside { kNoRoom, kNoNewFile };
+
+// The copy beside the existing destination, then in its place, the old file kept as a version
+// where `versions` says so; nothing (and why) when the folder has no room for it, or takes no new
+// file, where the copy goes straight over the old file instead.
+std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& landing,
+                                      VersionList* versions, const NamedStreams& streams,
+                                      NotBeside& why) {
   TemporaryFile temporary(landing.folder);
   if (!temporary.Made()) {
+    why = NotBeside::kNoNewFile;
     if (temporary.FolderTakesNoFile()) return std::nullopt;
     return CopyOutcome::kFailed;
   }
   ContentDigest read;
   const CopyOutcome proven = FillAndProve(temporary, source, read);
-  if (!temporary.Made()) return std::nullopt;  // the disk filled up
+  if (!temporary.Made()) {  // the disk filled up
+    why = NotBeside::kNoRoom;
+    return std::nullopt;
+  }
   if (proven != CopyOutcome::kCopied) return proven;
+  if (!CopyNamedStreams(streams, source.path, temporary.Path())) return CopyOutcome::kFailed;
   // Asked again right before the replace: another program may have opened the file meanwhile.
   DestinationHold hold = HoldDestination(landing.Path());
   if (source.IsFile(hold.handle.get())) return CopyOutcome::kFailed;
   switch (hold.access) {
     case DestinationHold::Access::kReplace:
-      return FromNaming(temporary.Replace(landing, std::move(hold), read.Result()));
+      return FromNaming(temporary.Replace(landing, std::move(hold), read.Result(), versions));
     case DestinationHold::Access::kWriteOver: {
+      // Written over, the old file cannot be kept.
+      if (versions) return CopyOutcome::kFailed;
       ContentDigest again;
       if (!temporary.WriteOver(hold.handle.get(), source.size, source.info.ftLastWriteTime,
                                again)) {
         return CopyOutcome::kFailed;
       }
       if (again.Result() != read.Result()) return CopyOutcome::kVerifyFailed;
-      return ReadBackAt(landing.Path(), source, read.Result());
+      return StreamsWritten(ReadBackAt(landing.Path(), source, read.Result()), streams, source,
+                            landing.Path());
     }
     case DestinationHold::Access::kRefused:
       break;
@@ -198,35 +228,53 @@ std::optional<CopyOutcome> CopyBeside(const SourceFile& source, const Landing& l
   return CopyOutcome::kFailed;
 }
 
-CopyOutcome CopyOverFile(const SourceFile& source, const Landing& landing) {
+CopyOutcome CopyOverFile(const SourceFile& source, const Landing& landing, VersionList* versions,
+                         const NamedStreams& streams) {
   // Told before the long copy, and asked again before the replace.
-  if (HoldDestination(landing.Path()).access == DestinationHold::Access::kRefused) {
+  if (HoldDestination(landing.Path()).access == DestinationHold::Access::kRefused ||
+      (versions && !versions->Nameable())) {
     return CopyOutcome::kFailed;
   }
+  NotBeside why = NotBeside::kNoRoom;
   if (RoomForBoth(source, landing)) {
-    if (const auto outcome = CopyBeside(source, landing)) return *outcome;
+    if (const auto outcome = CopyBeside(source, landing, versions, streams, why)) return *outcome;
   }
-  return CopyStraightOver(source, landing);
+  // Straight over the old file, as a plain copy writes: a copy that keeps versions never deletes
+  // one, nor writes over the old file, to make room.
+  if (versions) return why == NotBeside::kNoRoom ? CopyOutcome::kNoRoom : CopyOutcome::kFailed;
+  return CopyStraightOver(source, landing, streams);
 }
 
-}  // namespace
-
-CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing) {
-  const auto from = OpenSource(LongPathForm(source));
-  // Whatever way the copy would go, the source itself is never its destination, however the
-  // destination names it: another letter case, "..", a link, another name (hard link) of the file.
-  if (!from || from->IsAt(landing.Path())) return CopyOutcome::kFailed;
+CopyOutcome CopyByKind(const SourceFile& source, const Landing& landing, VersionList* versions,
+                       const NamedStreams& streams) {
   switch (KindOf(landing)) {
     case LandingKind::kNew:
-      return CopyToNewFile(*from, landing);
+      return CopyToNewFile(source, landing, streams);
     case LandingKind::kExisting:
-      return CopyOverFile(*from, landing);
+      return CopyOverFile(source, landing, versions, streams);
     case LandingKind::kUnreached:
-      return CopyThroughLink(*from, landing.Path());
+      return CopyThroughLink(source, landing.Path(), streams);
     case LandingKind::kNone:
       break;
   }
   return CopyOutcome::kFailed;
+}
+
+}  // namespace
+
+CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing, int keepVersions,
+                            const NamedStreams& streams) {
+  const auto from = OpenSource(LongPathForm(source));
+  // Whatever way the copy would go, the source itself is never its destination, however the
+  // destination names it: another letter case, "..", a link, another name (hard link) of the file.
+  if (!from) return CopyOutcome::kSourceUnreadable;
+  if (from->IsAt(landing.Path())) return CopyOutcome::kFailed;
+  if (keepVersions <= 0) return CopyByKind(*from, landing, nullptr, streams);
+  VersionList versions(landing.folder, landing.name);
+  const CopyOutcome outcome = CopyByKind(*from, landing, &versions, streams);
+  // The oldest versions beyond the count go only after a copy that is whole.
+  if (outcome == CopyOutcome::kCopied) versions.Prune(keepVersions);
+  return outcome;
 }
 
 }  // namespace kalvendo

@@ -4,6 +4,8 @@
 
 #include "copy/CopyOutcome.h"
 #include "copy/Landing.h"
+#include "copy/NamedStreams.h"
+#include "copy/Versions.h"
 
 namespace kalvendo {
 
@@ -42,6 +44,14 @@ namespace kalvendo {
 // gave it; kVerifyFailed when the bytes read back differ, kSourceChanged when the source changed
 // while it was read, kFailed for anything else. On any of those no temporary file is left behind,
 // and the destination is exactly as it was unless the copy had to be made straight over it.
-CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing);
+//
+// With `keepVersions` above 0, a replaced destination is not deleted: it stays beside the copy as a
+// version (VersionList), and after a copy that is whole the oldest versions beyond that many go.
+// Such a copy never makes room by writing over the old file: where no copy fits beside it, kNoRoom.
+//
+// The source's named streams (NamedStreams) go with the copy, as with a plain copy; a replaced file
+// keeps those of its own that the source lacks (ReplaceFileW carries them over).
+CopyOutcome CopyFileDurably(const std::wstring& source, const Landing& landing,
+                            int keepVersions = 0, const NamedStreams& streams = SystemStreams());
 
 }  // namespace kalvendo

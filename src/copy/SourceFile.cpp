@@ -60,20 +60,22 @@ bool SourceFile::IsFile(HANDLE file) const {
   return mine && other && SameFile(*mine, *other);
 }
 
-bool SourceFile::IsAt(const std::wstring& path) const {
-  const auto other = FactsAt(path);
+bool SourceFile::IsAt(const std::wstring& otherPath) const {
+  const auto other = FactsAt(otherPath);
   const auto mine = InfoOf(handle.get());
   return mine && other && SameFile(*mine, *other);
 }
 
 std::optional<SourceFile> OpenSource(const std::wstring& path) {
-  SourceFile source{OwnFileHandle(::CreateFileW(
+  SourceFile source;
+  source.handle = OwnFileHandle(::CreateFileW(
       path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr))};
+      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!source.handle) return std::nullopt;
   const auto info = InfoOf(source.handle.get());
   const auto stamp = StampOf(source.handle.get());
   if (!info || !stamp) return std::nullopt;
+  source.path = path;
   source.info = *info;
   source.size = stamp->size;
   source.stamp = *stamp;

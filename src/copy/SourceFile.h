@@ -29,6 +29,7 @@ bool SameContent(const ContentStamp& before, const ContentStamp& after);
 // taken before the first read tells whether it changed before the last.
 struct SourceFile {
   UniqueHandle handle;
+  std::wstring path;
   BY_HANDLE_FILE_INFORMATION info{};
   ULONGLONG size = 0;
   ContentStamp stamp{};
@@ -39,7 +40,7 @@ struct SourceFile {
   // Whether the open `file` is the source itself, or the file at `path` is, however it is reached:
   // asked of the file system, whatever the path says.
   bool IsFile(HANDLE file) const;
-  bool IsAt(const std::wstring& path) const;
+  bool IsAt(const std::wstring& otherPath) const;
 };
 
 // Opens the file for reading, shared as the system's own copy shares it; nothing when it cannot be

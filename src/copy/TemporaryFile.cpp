@@ -161,7 +161,7 @@ TemporaryFile::Named TemporaryFile::BecomeNew(const Landing& landing, DWORD attr
 // data under that name beside this temporary file, which tells the next run's cleanup to put it
 // back.
 TemporaryFile::Named TemporaryFile::Replace(const Landing& landing, DestinationHold hold,
-                                            const Digest& digest) {
+                                            const Digest& digest, VersionList* versions) {
   const auto old = InfoOf(hold.handle.get());
   const auto mine = InfoOf(file_.get());
   if (!old || !mine || !Keep()) return Named::kFailed;
@@ -170,7 +170,12 @@ TemporaryFile::Named TemporaryFile::Replace(const Landing& landing, DestinationH
   const std::wstring backupName = BackupName(ThisProcess(), number_, landing.name);
   if (!FitsAFolderEntry(backupName)) {
     // No backup name could say where it belongs. One rename replaces the file as safely, at the
-    // price of its identity; Windows renames over a file only while nobody holds it.
+    // price of its identity; Windows renames over a file only while nobody holds it. The old file
+    // goes with it, so a copy that keeps versions does not take this way.
+    if (versions) {
+      Discard();
+      return Named::kFailed;
+    }
     hold.handle.reset();
     if (!RenameOpenFile(file_.get(), destination, true)) {
       Discard();
@@ -189,8 +194,15 @@ TemporaryFile::Named TemporaryFile::Replace(const Landing& landing, DestinationH
   if (oldFile && !SameFileInFolder(oldFile->Info(), *old)) oldFile.reset();
   if (replaced) {
     if (HoldsTheReplacement(destination, *mine, digest)) {
-      // The old file under the backup name is only deleted once the copy is in its place.
-      if (oldFile) oldFile->Delete();
+      // The old file under the backup name is only deleted, or kept as a version, once the copy
+      // is in its place. A version that cannot be named stays under the backup name.
+      if (oldFile && versions) {
+        SYSTEMTIME now{};
+        ::GetLocalTime(&now);
+        versions->Keep(*oldFile, now);
+      } else if (oldFile) {
+        oldFile->Delete();
+      }
       return Named::kDone;
     }
     // The name holds less than the copy: the old file goes back, over what the copy left there.

@@ -9,6 +9,7 @@
 #include "copy/DestinationHold.h"
 #include "copy/Landing.h"
 #include "copy/SourceFile.h"
+#include "copy/Versions.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
@@ -26,6 +27,8 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   bool Made() const { return file_ != nullptr; }
+  // Its full path, while it is made.
+  const std::wstring& Path() const { return path_; }
   // Whether it could not be made because the folder takes no new file: its volume is full, or the
   // user may not add a file to it. The destination itself may still be written, as the system's
   // own copy writes it.
@@ -53,9 +56,11 @@ class TemporaryFile {
   Named BecomeNew(const Landing& landing, DWORD attributes);
 
   // Puts the copy, whose bytes come to `digest`, in the place of the held destination; kDone once
-  // the destination's name holds the whole copy and the old file is gone. Where the name then holds
-  // less, the old file is put back in its place (kNotWhole).
-  Named Replace(const Landing& landing, DestinationHold hold, const Digest& digest);
+  // the destination's name holds the whole copy and the old file is gone, or, with `versions`,
+  // stays as a version. Where the name then holds less, the old file is put back in its place
+  // (kNotWhole).
+  Named Replace(const Landing& landing, DestinationHold hold, const Digest& digest,
+                VersionList* versions);
 
  private:
   // Clears the deletion mark: the copy is whole and is to stay.

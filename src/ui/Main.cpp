@@ -326,9 +326,11 @@ void TfrmMain::sbUnLockClick() {
 void TfrmMain::sbCopyClick() {
   // A click that waited in the queue while a run was starting must not start a second run.
   if (copyRun_) return;
+  // The versions to keep are the stored procedure's: the window has no field for them.
+  const int versions = ProcedureStore(section_).Versions(SelectedPosition());
   copyRun_ = std::make_unique<BackgroundCopy>(
-      CopyRequest{SourcePath(), DestinationPath(), Overwrite(), CreateFolder()}, *this, dialogs_,
-      [this](const std::function<void()>& work) { OnWindowThread(work); },
+      CopyRequest{SourcePath(), DestinationPath(), Overwrite(), CreateFolder(), versions}, *this,
+      dialogs_, [this](const std::function<void()>& work) { OnWindowThread(work); },
       [window = window_] { ::PostMessageW(window, kCopyRunEndedMessage, 0, 0); });
   copyRun_->Start();
 }

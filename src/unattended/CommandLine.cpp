@@ -22,6 +22,20 @@ std::optional<std::wstring> ValueAfter(const std::vector<std::wstring>& argument
   return arguments[++at];
 }
 
+// The number after a switch, decimal digits alone, from `least` to `most`; nothing otherwise.
+std::optional<int> NumberAfter(const std::vector<std::wstring>& arguments, std::size_t& at,
+                               int least, int most) {
+  const auto text = ValueAfter(arguments, at);
+  if (!text || text->size() > 4) return std::nullopt;
+  int number = 0;
+  for (const wchar_t c : *text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    number = number * 10 + (c - L'0');
+  }
+  if (number < least || number > most) return std::nullopt;
+  return number;
+}
+
 }  // namespace
 
 std::vector<std::wstring> CommandLineArguments() {
@@ -35,18 +49,26 @@ bool AsksForNoWindow(const std::vector<std::wstring>& arguments) {
 }
 
 Command ParseCommandLine(const std::vector<std::wstring>& arguments) {
-  Command wrong;
+  // A command made of nothing says "wrong arguments".
+  const auto wrong = [] { return Command{}; };
   Command command;
   bool actionGiven = false;
   bool logGiven = false;
+  bool retryGiven = false;
+  bool waitGiven = false;
+  bool copyOnly = false;  // a switch given that only a copy takes
   for (const std::wstring& argument : arguments) {
-    if (IsSwitch(argument, L"?")) return Command{Command::Action::kUsage, {}, {}};
+    if (IsSwitch(argument, L"?")) {
+      Command usage;
+      usage.action = Command::Action::kUsage;
+      return usage;
+    }
   }
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::wstring& argument = arguments[at];
     if (IsSwitch(argument, L"copy") && !actionGiven) {
       const auto name = ValueAfter(arguments, at);
-      if (!name) return wrong;
+      if (!name) return wrong();
       command.action = Command::Action::kCopy;
       command.procedure = *name;
       actionGiven = true;
@@ -55,15 +77,29 @@ Command ParseCommandLine(const std::vector<std::wstring>& arguments) {
       actionGiven = true;
     } else if (IsSwitch(argument, L"log") && !logGiven) {
       const auto file = ValueAfter(arguments, at);
-      if (!file) return wrong;
+      if (!file) return wrong();
       command.logFile = *file;
-      logGiven = true;
+      logGiven = copyOnly = true;
+    } else if (IsSwitch(argument, L"keep") && !command.keep) {
+      command.keep = NumberAfter(arguments, at, 0, Command::kMostVersions);
+      if (!command.keep) return wrong();
+      copyOnly = true;
+    } else if (IsSwitch(argument, L"retry") && !retryGiven) {
+      const auto retries = NumberAfter(arguments, at, 0, Command::kMostRetries);
+      if (!retries) return wrong();
+      command.retries = *retries;
+      retryGiven = copyOnly = true;
+    } else if (IsSwitch(argument, L"wait") && !waitGiven) {
+      const auto seconds = NumberAfter(arguments, at, 1, Command::kLongestWaitSeconds);
+      if (!seconds) return wrong();
+      command.waitSeconds = *seconds;
+      waitGiven = copyOnly = true;
     } else {
-      return wrong;
+      return wrong();
     }
   }
-  // A log is kept of copies only.
-  if (!actionGiven || (logGiven && command.action != Command::Action::kCopy)) return wrong;
+  // A log, versions and retries are of copies only.
+  if (!actionGiven || (copyOnly && command.action != Command::Action::kCopy)) return wrong();
   return command;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ struct Command {
   Action action = Action::kWrongArguments;
   std::wstring procedure;  // kCopy: the procedure's name as given
   std::wstring logFile;    // kCopy: the file a line is appended to; empty for none
+  // kCopy: the versions to keep in place of the procedure's stored count ("/keep N").
+  std::optional<int> keep;
+  // kCopy: how many times more a copy whose source changed or could not be read is tried
+  // ("/retry N"), each once the source has been still for `waitSeconds` ("/wait S").
+  int retries = 0;
+  int waitSeconds = kDefaultWaitSeconds;
+
+  static constexpr int kMostVersions = 99;
+  static constexpr int kMostRetries = 100;
+  static constexpr int kDefaultWaitSeconds = 10;
+  static constexpr int kLongestWaitSeconds = 3600;
 
   friend bool operator==(const Command&, const Command&) = default;
 };
@@ -28,9 +40,11 @@ std::vector<std::wstring> CommandLineArguments();
 bool AsksForNoWindow(const std::vector<std::wstring>& arguments);
 
 // Reads the arguments. Switches begin with "/" or "-", and their letter case does not matter:
-// "/copy <name>" with an optional "/log <file>" in either order, "/list", or "/?" (which wins
-// over everything else). The argument after /copy or /log is taken as it stands. Anything else,
-// a switch given twice, or a name or file missing or empty, is kWrongArguments.
+// "/copy <name>" with any of "/log <file>", "/keep <0-99>", "/retry <0-100>" and
+// "/wait <1-3600>" in any order, "/list", or "/?" (which wins over everything else). The argument
+// after /copy or /log is taken as it stands; a number is decimal digits alone. Anything else, a
+// switch given twice, a name or file missing or empty, or a number missing or out of its range, is
+// kWrongArguments.
 Command ParseCommandLine(const std::vector<std::wstring>& arguments);
 
 }  // namespace kalvendo

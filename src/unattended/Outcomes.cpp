@@ -17,6 +17,8 @@ constexpr Outcome kTable[] = {
      L"the copy read back from its disk differs from the source as it was read"},
     {RunOutcome::kSourceChanged, ExitCode::kCopyFailed, L"source-changed",
      L"the source changed while it was copied"},
+    {RunOutcome::kNoRoom, ExitCode::kCopyFailed, L"no-room",
+     L"no room for the copy beside the old file, which versions keep"},
     {RunOutcome::kNoSuchProcedure, ExitCode::kNoSuchProcedure, L"no-such-procedure",
      L"no procedure bears the name"},
     {RunOutcome::kAmbiguousName, ExitCode::kNoSuchProcedure, L"ambiguous-name",
@@ -62,6 +64,10 @@ RunOutcome FromCopy(CopyOutcome outcome) {
       return RunOutcome::kVerifyFailed;
     case CopyOutcome::kSourceChanged:
       return RunOutcome::kSourceChanged;
+    case CopyOutcome::kNoRoom:
+      return RunOutcome::kNoRoom;
+    case CopyOutcome::kSourceUnreadable:
+      return RunOutcome::kCopyFailed;
   }
   // No value of the enum comes here; anything else is a failure, never a success.
   return RunOutcome::kCopyFailed;

@@ -31,6 +31,7 @@ enum class RunOutcome {
   kCopyFailed,
   kVerifyFailed,
   kSourceChanged,
+  kNoRoom,
   kNoSuchProcedure,
   kAmbiguousName,
   kStoreError,

@@ -43,7 +43,8 @@ CopyRequest StoredProcedures::Load(int position) const {
   // As the path fields take the stored paths, source first, and give them back to the copy.
   const std::wstring source = BarePath(TextToShow(procedure.sourcePath));
   const std::wstring destination = BarePath(TextToShow(procedure.destinationPath));
-  return {source, destination, procedure.overwrite, procedure.createFolder};
+  return {source, destination, procedure.overwrite, procedure.createFolder,
+          ProcedureStore(section).Versions(position)};
 }
 
 }  // namespace kalvendo

@@ -31,7 +31,8 @@ class StoredProcedures {
   std::vector<std::wstring> Names() const;
   // The procedure at this position of the list, as choosing it in the window loads it into the
   // fields and the Copy button reads it from there: the paths by the path fields' rule (a path a
-  // field refuses is refused with its error, a path is read back bare), and the two options.
+  // field refuses is refused with its error, a path is read back bare), the two options, and the
+  // versions it keeps.
   CopyRequest Load(int position) const;
 
  private:

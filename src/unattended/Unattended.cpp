@@ -6,6 +6,7 @@
 #include "copy/CopyRun.h"
 #include "unattended/CommandLine.h"
 #include "unattended/ProcedureByName.h"
+#include "unattended/Retries.h"
 #include "unattended/RunLog.h"
 #include "unattended/Windowless.h"
 #include "win/Error.h"
@@ -25,9 +26,14 @@ constexpr const wchar_t* kUsage[] = {
     L"",
     L"  kalvendo.exe",
     L"      opens the window.",
-    L"  kalvendo.exe /copy \"<procedure>\" [/log <file>]",
+    L"  kalvendo.exe /copy \"<procedure>\" [/log <file>] [/keep <n>] [/retry <n> [/wait <s>]]",
     L"      copies the procedure with no window; /log appends one line about the run to the",
     L"      file (UTF-8): local time, procedure, outcome and message, separated by tabs.",
+    L"      /keep 0-99: replaced copies kept as versions, in place of the procedure's stored",
+    L"      count (\"Verzije\"); 0 keeps none.",
+    L"      /retry 0-100: how many times more a copy is tried whose source changed while it",
+    L"      was read, or could not be read; each waits until the source has been still for",
+    L"      /wait 1-3600 seconds (10 when not given), at most ten times that long.",
     L"  kalvendo.exe /list",
     L"      prints the names of the procedures, one a line.",
     L"  kalvendo.exe /?",
@@ -52,7 +58,9 @@ Result StoreErrorResult() {
   return {RunOutcome::kStoreError, WithFullStop(ErrorText(std::current_exception()))};
 }
 
-Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
+// The copy, tried again as the command allows while its source changes or cannot be read.
+Result CopyByName(const Command& command, const std::wstring& registryPath) {
+  const std::wstring& name = command.procedure;
   const StoredProcedures procedures(registryPath);
   CopyRequest request;
   try {
@@ -67,14 +75,22 @@ Result CopyByName(const std::wstring& name, const std::wstring& registryPath) {
   } catch (...) {
     return StoreErrorResult();
   }
+  if (command.keep) request.keepVersions = *command.keep;
   WindowlessIndicators indicators;
   WindowlessDialogs dialogs;
-  const CopyResult copied = RunCopy(request, indicators, dialogs);
-  return {FromCopy(copied.outcome), copied.message, request.source, request.destination};
+  CopyResult copied = RunCopy(request, indicators, dialogs);
+  int tries = 1;
+  for (; tries <= command.retries && WorthTryingAgain(copied.outcome); ++tries) {
+    WaitUntilStill(request.source, std::chrono::seconds(command.waitSeconds));
+    copied = RunCopy(request, indicators, dialogs);
+  }
+  std::wstring message = copied.message;
+  if (command.retries > 0) message += TriesText(tries);
+  return {FromCopy(copied.outcome), message, request.source, request.destination};
 }
 
 ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
-  const Result result = CopyByName(command.procedure, registryPath);
+  const Result result = CopyByName(command, registryPath);
   output.WriteLine(result.message);
   const Outcome& outcome = OutcomeOf(result.outcome);
   if (command.logFile.empty()) return outcome.code;

@@ -39,6 +39,25 @@ class ProcedureCatalogueTest : public testing::Test {
   ProcedureCatalogue catalogue_{section_, view_, dialogs_};
 };
 
+TEST_F(ProcedureCatalogueTest, TheVersionsKeptAreTheStoredCountFrom0To99) {
+  // "Verzije"n, read by the store's number rules; the window neither shows nor writes it.
+  const std::pair<const wchar_t*, int> cases[] = {
+      {L"7", 7},  {L"0", 0},    {L"1", 1},  {L"99", 99}, {L"100", 99}, {L"1000", 99},
+      {L"-3", 0}, {L"$10", 16}, {L" 5", 5}, {L"5 ", 0},  {L"x", 0},    {L"", 0},
+  };
+  const ProcedureStore store(section_);
+  for (const auto& [stored, versions] : cases) {
+    key_.SetText(L"Verzije4", stored);
+    EXPECT_EQ(store.Versions(4), versions) << testing::PrintToString(std::wstring(stored));
+  }
+  key_.Delete(L"Verzije4");
+  EXPECT_EQ(store.Versions(4), 0);
+  // Saving a procedure leaves its count alone.
+  key_.SetText(L"Verzije1", L"7");
+  store.Write({1, L"Prva", L"C:\\a.gdb", L"C:\\b.gdb", true, true});
+  EXPECT_EQ(key_.GetText(L"Verzije1"), L"7");
+}
+
 TEST_F(ProcedureCatalogueTest, EmptyStoreListsOnlyThePlaceholder) {
   view_.source = L"kept";
   catalogue_.LoadProcedureList();

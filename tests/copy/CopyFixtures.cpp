@@ -30,9 +30,9 @@ std::wstring HelperProgram() {
 
 }  // namespace
 
-CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination) {
+CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination, int versions) {
   const auto landing = FindLanding(destination);
-  return landing ? CopyFileDurably(source, *landing) : CopyOutcome::kFailed;
+  return landing ? CopyFileDurably(source, *landing, versions) : CopyOutcome::kFailed;
 }
 
 std::optional<std::wstring> OtherVolumeRoot() {

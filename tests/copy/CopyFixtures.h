@@ -64,7 +64,7 @@ class CopyProcess {
 
 // The durable copy to where a copy to `destination` lands, as a run finds it; kFailed where it
 // lands nowhere.
-CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination);
+CopyOutcome CopyTo(const std::wstring& source, const std::wstring& destination, int versions = 0);
 
 // The size of a file, or nothing when it cannot be read.
 std::optional<ULONGLONG> SizeOf(const std::wstring& path);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cwctype>
+#include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -101,8 +102,8 @@ class CopyRunTest : public testing::Test {
   }
 
   // The run ended with the copy error and left the window ready for the next run.
-  void ExpectFailed() {
-    EXPECT_EQ(outcome_, CopyOutcome::kFailed);
+  void ExpectFailed(CopyOutcome outcome = CopyOutcome::kFailed) {
+    EXPECT_EQ(outcome_, outcome);
     EXPECT_EQ(dialogs_.shown, std::vector<Shown>{Shown::Error(kCopyFailed)});
     EXPECT_EQ(indicators_.statusText, L"");
     EXPECT_TRUE(indicators_.copyEnabled);
@@ -155,14 +156,6 @@ TEST_F(CopyRunTest, TheWindowSeesEachWayARunEnds) {
   }
 }
 
-TEST_F(CopyRunTest, CopiesIntoAnExistingFolder) {
-  indicators_.onWaitingMessages = [&] { EXPECT_FALSE(Exists(destination_)); };
-  Run();
-  ExpectSucceeded();
-  EXPECT_EQ(ReadBytes(destination_), "new data");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
-}
-
 TEST_F(CopyRunTest, KeepsTheLastWriteTimeAndAttributesOfAReadOnlySource) {
   {
     const UniqueHandle file = OwnFileHandle(::CreateFileW(source_.c_str(), FILE_WRITE_ATTRIBUTES, 0,
@@ -181,86 +174,120 @@ TEST_F(CopyRunTest, KeepsTheLastWriteTimeAndAttributesOfAReadOnlySource) {
   EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
 }
 
-TEST_F(CopyRunTest, MissingSourceIsRefusedFirst) {
-  ASSERT_TRUE(::CreateDirectoryW((temp_ / L"folder").c_str(), nullptr));
-  request_.destination = temp_ / L"missing folder\\copy.gdb";
-  for (const auto& source : {temp_ / L"missing.gdb", temp_ / L"folder", temp_ / L"folder\\"}) {
-    SCOPED_TRACE(testing::PrintToString(source));
-    dialogs_.shown.clear();
-    request_.source = source;
-    Run();
-    ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
+// Everything below `folder`: each file's path (relative, with "\\") and data, each folder's path
+// with "<folder>".
+std::map<std::wstring, std::string> Tree(const TempFolder& temp, const std::wstring& below = {}) {
+  std::map<std::wstring, std::string> tree;
+  for (const std::wstring& name : temp.Names(temp / below)) {
+    const std::wstring path = below + name;
+    if (IsFolder(temp / path)) {
+      tree[path] = "<folder>";
+      tree.merge(Tree(temp, path + L"\\"));
+    } else {
+      tree[path] = ReadBytes(temp / path);
+    }
   }
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"folder", L"source.gdb"}));
+  return tree;
 }
 
-TEST_F(CopyRunTest, ExistingDestinationWithOverwriteOffIsRefused) {
-  WriteBytes(destination_, "old data");
-  Run();
-  ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
-  EXPECT_EQ(ReadBytes(destination_), "old data");
-}
-
-TEST_F(CopyRunTest, ExistingDestinationGivenAsABareNameIsRefused) {
-  CurrentFolder current(temp_.Path());
-  WriteBytes(destination_, "old data");
-  request_.destination = L"copy.gdb";
-  Run();
-  ExpectRefused(CopyOutcome::kDestinationExists, kDestinationExists);
-  EXPECT_EQ(ReadBytes(destination_), "old data");
-}
-
-TEST_F(CopyRunTest, OverwriteOnReplacesTheDestinationWithoutAQuestion) {
-  WriteBytes(destination_, "old data that was longer");
-  request_.overwrite = true;
-  Run();
-  ExpectSucceeded();
-  EXPECT_EQ(ReadBytes(destination_), "new data");
-}
-
-TEST_F(CopyRunTest, MissingFolderWithCreateFolderOffIsRefused) {
-  request_.destination = temp_ / L"a\\copy.gdb";
-  Run();
-  ExpectRefused(CopyOutcome::kFolderMissing, kFolderMissing);
-  EXPECT_FALSE(Exists(temp_ / L"a"));
-}
-
-TEST_F(CopyRunTest, CreatesTwoMissingFolderLevels) {
-  request_.destination = temp_ / L"a\\b\\copy.gdb";
-  request_.createFolder = true;
-  Run();
-  ExpectSucceeded();
-  EXPECT_EQ(ReadBytes(temp_ / L"a\\b\\copy.gdb"), "new data");
-  EXPECT_EQ(temp_.Names(temp_ / L"a\\b\\"), std::vector<std::wstring>{L"copy.gdb"});
-}
-
-TEST_F(CopyRunTest, DestinationThatIsAFolderFails) {
-  ASSERT_TRUE(::CreateDirectoryW(destination_.c_str(), nullptr));
-  Run();
-  ExpectFailed();
-  EXPECT_TRUE(IsFolder(destination_));
-  EXPECT_TRUE(temp_.Names(destination_ + L"\\").empty());
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
-}
-
-TEST_F(CopyRunTest, NewProcedurePathsReportTheMissingSource) {
-  CurrentFolder current(temp_.Path());
-  request_.source = L"Fajl1 procedure 1";
-  request_.destination = L"Fajl2 procedure 1";
-  Run();
-  ExpectRefused(CopyOutcome::kSourceMissing, kSourceMissing);
-}
-
-TEST_F(CopyRunTest, SourceHeldOpenLeavesTheDestinationAlone) {
-  WriteBytes(destination_, "old data that must survive");
-  request_.overwrite = true;
-  {
-    const UniqueHandle held = HoldWithoutSharing(source_);
-    Run();
+TEST_F(CopyRunTest, EachCheckAndEachCopyLeavesTheFilesItShould) {
+  // Each row: what the folder holds before, the procedure (paths below the folder, or as stored
+  // where the row says so), how the run ends, and everything the folder holds after it.
+  using Files = std::map<std::wstring, std::string>;
+  const Files source = {{L"source.gdb", "new data"}};
+  const auto with = [&](Files more) {
+    more.insert(source.begin(), source.end());
+    return more;
+  };
+  const struct Case {
+    const char* what;
+    Files before;
+    std::wstring source;  // below the folder, or as stored when `fromCurrentFolder`
+    std::wstring destination;
+    bool overwrite;
+    bool createFolder;
+    CopyOutcome outcome;
+    Files after;
+    bool fromCurrentFolder = false;  // the paths as stored, taken from the folder as current
+    bool sourceHeld = false;         // another program holds the source, sharing it with nobody
+  } cases[] = {
+      {"into an existing folder", source, L"source.gdb", L"copy.gdb", false, false,
+       CopyOutcome::kCopied, with({{L"copy.gdb", "new data"}})},
+      {"an existing destination, overwrite off", with({{L"copy.gdb", "old data"}}), L"source.gdb",
+       L"copy.gdb", false, false, CopyOutcome::kDestinationExists,
+       with({{L"copy.gdb", "old data"}})},
+      {"an existing destination stored as a bare name, overwrite off",
+       with({{L"copy.gdb", "old data"}}), L"source.gdb", L"copy.gdb", false, false,
+       CopyOutcome::kDestinationExists, with({{L"copy.gdb", "old data"}}), true},
+      {"an existing destination, overwrite on, replaced without a question",
+       with({{L"copy.gdb", "old data that was longer"}}), L"source.gdb", L"copy.gdb", true, false,
+       CopyOutcome::kCopied, with({{L"copy.gdb", "new data"}})},
+      {"a missing folder, create folder off", source, L"source.gdb", L"a\\copy.gdb", false, false,
+       CopyOutcome::kFolderMissing, source},
+      {"two missing folder levels, create folder on", source, L"source.gdb", L"a\\b\\copy.gdb",
+       false, true, CopyOutcome::kCopied,
+       with({{L"a", "<folder>"}, {L"a\\b", "<folder>"}, {L"a\\b\\copy.gdb", "new data"}})},
+      {"a destination that is a folder", with({{L"copy.gdb", "<folder>"}}), L"source.gdb",
+       L"copy.gdb", false, false, CopyOutcome::kFailed, with({{L"copy.gdb", "<folder>"}})},
+      {"a missing source, refused first", with({{L"folder", "<folder>"}}), L"missing.gdb",
+       L"missing folder\\copy.gdb", false, false, CopyOutcome::kSourceMissing,
+       with({{L"folder", "<folder>"}})},
+      {"a source that is a folder", with({{L"folder", "<folder>"}}), L"folder",
+       L"missing folder\\copy.gdb", false, false, CopyOutcome::kSourceMissing,
+       with({{L"folder", "<folder>"}})},
+      {"a source that is a folder, with its backslash", with({{L"folder", "<folder>"}}),
+       L"folder\\", L"missing folder\\copy.gdb", false, false, CopyOutcome::kSourceMissing,
+       with({{L"folder", "<folder>"}})},
+      {"a new procedure's paths", source, L"Fajl1 procedure 1", L"Fajl2 procedure 1", false, false,
+       CopyOutcome::kSourceMissing, source, true},
+      {"the source held by another program", with({{L"copy.gdb", "old data that must survive"}}),
+       L"source.gdb", L"copy.gdb", true, false, CopyOutcome::kSourceUnreadable,
+       with({{L"copy.gdb", "old data that must survive"}}), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder temp;
+    for (const auto& [path, data] : c.before) {
+      if (data == "<folder>") {
+        ASSERT_TRUE(::CreateDirectoryW((temp / path).c_str(), nullptr));
+      } else {
+        WriteBytes(temp / path, data);
+      }
+    }
+    const std::optional<CurrentFolder> current =
+        c.fromCurrentFolder ? std::make_optional<CurrentFolder>(temp.Path()) : std::nullopt;
+    request_.source = c.fromCurrentFolder ? c.source : temp / c.source;
+    request_.destination = c.fromCurrentFolder ? c.destination : temp / c.destination;
+    request_.overwrite = c.overwrite;
+    request_.createFolder = c.createFolder;
+    StartOver();
+    // The copy has no name of its own until it is whole.
+    const bool destinationThere = Exists(request_.destination);
+    indicators_.onWaitingMessages = [&] {
+      EXPECT_EQ(Exists(request_.destination), destinationThere);
+    };
+    {
+      const UniqueHandle held = c.sourceHeld ? HoldWithoutSharing(temp / c.source) : UniqueHandle();
+      Run();
+    }
+    switch (c.outcome) {
+      case CopyOutcome::kCopied:
+        ExpectSucceeded();
+        break;
+      case CopyOutcome::kSourceMissing:
+        ExpectRefused(c.outcome, kSourceMissing);
+        break;
+      case CopyOutcome::kDestinationExists:
+        ExpectRefused(c.outcome, kDestinationExists);
+        break;
+      case CopyOutcome::kFolderMissing:
+        ExpectRefused(c.outcome, kFolderMissing);
+        break;
+      default:
+        ExpectFailed(c.outcome);
+    }
+    EXPECT_EQ(Tree(temp), c.after);
   }
-  ExpectFailed();
-  EXPECT_EQ(ReadBytes(destination_), "old data that must survive");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"source.gdb"}));
 }
 
 TEST_F(CopyRunTest, AnyExceptionEndsInTheCopyError) {
@@ -435,33 +462,54 @@ TEST_F(CopyRunTest, TheDestinationFolderIsThePathUpToItsLastBackslashOrColon) {
 
 TEST_F(CopyRunTest, CopyKilledPartWayKeepsTheOldFileAndLeavesNothingBehind) {
   // The temporary file is marked for deletion until it is whole: the system removes it with the
-  // process that made it.
+  // process that made it. With versions kept, the versions stay as they were too, and the next run
+  // keeps the old file as one more.
   const std::wstring large = temp_ / L"large.gdb";
   test::WriteLargeFile(large, 512);
-  WriteBytes(destination_, "old data");
-  {
-    CopyProcess copier(Quoted(large) + L" " + Quoted(destination_));
-    ASSERT_TRUE(copier.Started());
-    ASSERT_TRUE(test::Eventually([&] {
-      for (const auto& name : temp_.Names()) {
-        if (name.starts_with(L"~kalvendo-") && test::SizeOf(temp_ / name).value_or(0) > 0) {
-          return true;
+  for (const int versions : {0, 2}) {
+    SCOPED_TRACE(std::to_string(versions) + " versions");
+    TempFolder folder;
+    const std::wstring destination = folder / L"kopija.gdb";
+    std::vector<std::wstring> kept = {L"kopija.gdb"};
+    if (versions) {
+      WriteBytes(destination, "older data");
+      WriteBytes(source_, "old data");
+      ASSERT_EQ(test::CopyTo(source_, destination, versions), CopyOutcome::kCopied);
+      kept = folder.Names();
+      ASSERT_EQ(kept.size(), 3u) << "the copy, a version and their list";
+    } else {
+      WriteBytes(destination, "old data");
+    }
+    {
+      CopyProcess copier(Quoted(large) + L" " + Quoted(destination) + L" " +
+                         std::to_wstring(versions));
+      ASSERT_TRUE(copier.Started());
+      ASSERT_TRUE(test::Eventually([&] {
+        for (const auto& name : folder.Names()) {
+          if (name.starts_with(L"~kalvendo-") && name.ends_with(L".tmp") &&
+              test::SizeOf(folder / name).value_or(0) > 0) {
+            return true;
+          }
         }
-      }
-      return false;
-    })) << "the copy made no temporary file";
-    ASSERT_TRUE(copier.Kill()) << "the copy ended before it could be killed";
-  }
-  EXPECT_EQ(ReadBytes(destination_), "old data");
-  EXPECT_TRUE(test::Eventually([&] {
-    return temp_.Names() == std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"};
-  })) << testing::PrintToString(temp_.Names());
+        return false;
+      })) << "the copy made no temporary file";
+      ASSERT_TRUE(copier.Kill()) << "the copy ended before it could be killed";
+    }
+    EXPECT_EQ(ReadBytes(destination), "old data");
+    EXPECT_TRUE(test::Eventually([&] { return folder.Names() == kept; }))
+        << testing::PrintToString(folder.Names());
 
-  request_.overwrite = true;
-  Run();
-  ExpectSucceeded();
-  EXPECT_EQ(ReadBytes(destination_), "new data");
-  EXPECT_EQ(temp_.Names(), (std::vector<std::wstring>{L"copy.gdb", L"large.gdb", L"source.gdb"}));
+    StartOver();
+    WriteBytes(source_, "new data");
+    request_.destination = destination;
+    request_.overwrite = true;
+    request_.keepVersions = versions;
+    Run();
+    ExpectSucceeded();
+    EXPECT_EQ(ReadBytes(destination), "new data");
+    EXPECT_EQ(folder.Names().size(), kept.size() + (versions ? 1 : 0))
+        << testing::PrintToString(folder.Names());
+  }
 }
 
 // A copy on this computer whose process has ended.

@@ -1,4 +1,6 @@
 #include "copy/DurableCopy.h"
+#include "copy/Landing.h"
+#include "copy/NamedStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,9 @@
 #include <iostream>
 
 #include "CopyFixtures.h"
+#include "copy/Versions.h"
 #include "support/TempFolder.h"
+#include "win/FileSystem.h"
 #include "win/Handles.h"
 
 namespace kalvendo {
@@ -297,6 +301,121 @@ TEST(DurableCopyOnASmallVolumeTest, WithoutRoomForBothTheCopyGoesStraightOverThe
     }
     EXPECT_EQ(temp.Names(folder), (std::vector<std::wstring>{L"druga.gdb", L"kopija.gdb"}));
   }
+}
+
+// A file system with named streams, as NTFS keeps them, which Wine's has not: the streams it lists
+// for the source, and those written to each file.
+class FakeStreams : public NamedStreams {
+ public:
+  std::optional<std::vector<std::wstring>> Of(const std::wstring& path) const override {
+    if (path.ends_with(L"source.gdb")) return std::vector<std::wstring>{L"Zone.Identifier"};
+    return std::vector<std::wstring>{};
+  }
+  bool KeptAt(const std::wstring&) const override { return kept; }
+  bool Copy(const std::wstring& from, const std::wstring& to,
+            const std::wstring& name) const override {
+    written.push_back({from, to, name, test::SizeOf(to).value_or(0)});
+    return copies;
+  }
+
+  struct Written {
+    std::wstring from;
+    std::wstring to;
+    std::wstring name;
+    ULONGLONG sizeOfTo;  // the data written before the stream
+  };
+  mutable std::vector<Written> written;
+  bool kept = true;
+  bool copies = true;
+};
+
+TEST_F(DurableCopyTest, TheSourcesNamedStreamsGoWithTheCopy) {
+  // Zone.Identifier above all: a downloaded file copied keeps the mark that it came from the
+  // internet. A new destination and a replaced one get it on the copy, whole, before the copy takes
+  // the name; a stream that cannot be written fails the copy and leaves the old file as it was. A
+  // destination on a file system without streams (FAT) gets none and is copied, as by a plain copy.
+  struct Case {
+    const char* name;
+    bool existing;
+    bool kept;
+    bool copies;
+    bool written;
+    CopyOutcome outcome;
+  };
+  const Case cases[] = {
+      {"new file", false, true, true, true, CopyOutcome::kCopied},
+      {"over an old file", true, true, true, true, CopyOutcome::kCopied},
+      {"new file, the stream cannot be written", false, true, false, true, CopyOutcome::kFailed},
+      {"over an old file, the stream cannot be written", true, true, false, true,
+       CopyOutcome::kFailed},
+      {"new file where no streams are kept", false, false, false, false, CopyOutcome::kCopied},
+      {"over an old file where no streams are kept", true, false, false, false,
+       CopyOutcome::kCopied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::DeleteFileW(destination_.c_str());
+    if (c.existing) WriteBytes(destination_, "old data");
+    FakeStreams streams;
+    streams.kept = c.kept;
+    streams.copies = c.copies;
+    const auto landing = FindLanding(destination_);
+    ASSERT_TRUE(landing);
+    const CopyOutcome outcome = CopyFileDurably(source_, *landing, 0, streams);
+    EXPECT_EQ(outcome, c.outcome);
+    if (c.outcome == CopyOutcome::kCopied) {
+      EXPECT_EQ(ReadBytes(destination_), "new data");
+    } else if (c.existing) {
+      EXPECT_EQ(ReadBytes(destination_), "old data");
+    } else {
+      EXPECT_FALSE(test::Exists(destination_));
+    }
+    EXPECT_EQ(temp_.Names().size(), c.existing || c.outcome == CopyOutcome::kCopied ? 2u : 1u);
+    ASSERT_EQ(streams.written.size(), c.written ? 1u : 0u);
+    if (!c.written) continue;
+    const auto& written = streams.written.front();
+    EXPECT_TRUE(written.from.ends_with(L"\\source.gdb")) << testing::PrintToString(written.from);
+    EXPECT_EQ(written.name, L"Zone.Identifier");
+    // Onto the temporary file, already holding the whole copy.
+    EXPECT_NE(written.to.find(L"~kalvendo-"), std::wstring::npos)
+        << testing::PrintToString(written.to);
+    EXPECT_EQ(written.sizeOfTo, 8u);
+  }
+  // The system's own list of a file on a file system that keeps no streams: none, and no failure.
+  EXPECT_EQ(SystemStreams().Of(LongPathForm(source_)), std::vector<std::wstring>{});
+}
+
+TEST(DurableCopyOnASmallVolumeTest, KeptVersionsAreNeverMadeRoomFor) {
+  // A copy that keeps versions, without room for the new copy beside the old file: refused as "no
+  // room", the old file and the versions untouched, where a copy without versions goes straight
+  // over the old file.
+  constexpr ULONGLONG kKiB = 1024;
+  TempFolder temp(L"Z:\\tmp\\");
+  const std::wstring folder = temp / L"disk\\";
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  const SmallVolume disk(folder, 1024 * kKiB, 16);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small volume: mounting a tmpfs needs root under Wine";
+  const std::wstring destination = folder + L"kopija.gdb";
+  const std::wstring source = temp / L"izvor.gdb";
+  WriteBytes(source, std::string(300 * kKiB, 'o'));
+  const auto landing = FindLanding(destination);
+  ASSERT_TRUE(landing);
+  ASSERT_EQ(CopyFileDurably(source, *landing, 3), CopyOutcome::kCopied);
+  WriteBytes(source, std::string(350 * kKiB, 'p'));
+  ASSERT_EQ(CopyFileDurably(source, *landing, 3), CopyOutcome::kCopied);
+  const std::vector<std::wstring> before = temp.Names(folder);
+  ASSERT_EQ(before.size(), 3u) << "the copy, one version and their list";
+  WriteBytes(source, std::string(600 * kKiB, 'n'));
+  EXPECT_EQ(CopyFileDurably(source, *landing, 3), CopyOutcome::kNoRoom);
+  EXPECT_EQ(temp.Names(folder), before);
+  EXPECT_EQ(ReadBytes(destination), std::string(350 * kKiB, 'p'));
+  for (const auto& name : before) {
+    if (IsVersionName(name, L"kopija.gdb")) {
+      EXPECT_EQ(ReadBytes(folder + name), std::string(300 * kKiB, 'o'));
+    }
+  }
+  EXPECT_EQ(CopyFileDurably(source, *landing, 0), CopyOutcome::kCopied);
+  EXPECT_EQ(ReadBytes(destination), std::string(600 * kKiB, 'n'));
 }
 
 TEST(DurableCopyOnASmallVolumeTest, ASparseOldFileCountsTheRoomItTakesNotItsSize) {

@@ -190,7 +190,8 @@ usage=$(cat "$work/stdout")
 for switch in '/copy "<procedure>" \[/log <file>\]' '/list' '/?'; do
   grep -q "kalvendo.exe $switch" "$work/stdout" || fail "the usage does not show $switch"
 done
-for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' '-x y'; do
+for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' '-x y' '/copy x /retry -1' \
+  '/copy x /retry x' '/copy x /wait' '/copy x /retry 1 /wait 0' '/copy x /keep 1000' '/list /keep 1'; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" -eq 7 ] || fail "'$arguments' ended with $status, expected 7"

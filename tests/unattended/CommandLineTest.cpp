@@ -2,33 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace kalvendo {
 
 void PrintTo(const Command& command, std::ostream* out) {
   *out << "action " << static_cast<int>(command.action) << ", procedure "
        << testing::PrintToString(command.procedure) << ", log "
-       << testing::PrintToString(command.logFile);
+       << testing::PrintToString(command.logFile) << ", keep "
+       << (command.keep ? std::to_string(*command.keep) : "stored") << ", retries "
+       << command.retries << ", wait " << command.waitSeconds;
 }
 
 namespace {
 
 using Action = Command::Action;
 
+Command Only(Action action) {
+  Command command;
+  command.action = action;
+  return command;
+}
+
+Command CopyOf(std::wstring procedure, std::wstring logFile = {}, std::optional<int> keep = {},
+               int retries = 0, int waitSeconds = Command::kDefaultWaitSeconds) {
+  Command command;
+  command.action = Action::kCopy;
+  command.procedure = std::move(procedure);
+  command.logFile = std::move(logFile);
+  command.keep = keep;
+  command.retries = retries;
+  command.waitSeconds = waitSeconds;
+  return command;
+}
+
 TEST(CommandLineTest, ReadsTheSwitchesAsWindowsToolsDo) {
-  const Command wrong{Action::kWrongArguments, {}, {}};
-  const Command usage{Action::kUsage, {}, {}};
-  const Command list{Action::kList, {}, {}};
+  const Command wrong = Only(Action::kWrongArguments);
+  const Command usage = Only(Action::kUsage);
+  const Command list = Only(Action::kList);
   const struct {
     std::vector<std::wstring> arguments;
     Command expected;
   } cases[] = {
-      {{L"/copy", L"Dnevna baza"}, {Action::kCopy, L"Dnevna baza", {}}},
-      {{L"/COPY", L"x"}, {Action::kCopy, L"x", {}}},
-      {{L"-Copy", L"x"}, {Action::kCopy, L"x", {}}},
-      {{L"/copy", L"x", L"/log", L"C:\\logs\\k.log"}, {Action::kCopy, L"x", L"C:\\logs\\k.log"}},
-      {{L"/Log", L"k.log", L"/copy", L"x"}, {Action::kCopy, L"x", L"k.log"}},
+      {{L"/copy", L"Dnevna baza"}, CopyOf(L"Dnevna baza")},
+      {{L"/COPY", L"x"}, CopyOf(L"x")},
+      {{L"-Copy", L"x"}, CopyOf(L"x")},
+      {{L"/copy", L"x", L"/log", L"C:\\logs\\k.log"}, CopyOf(L"x", L"C:\\logs\\k.log")},
+      {{L"/Log", L"k.log", L"/copy", L"x"}, CopyOf(L"x", L"k.log")},
       // The name is taken as it stands, blanks and switch-like text included.
-      {{L"/copy", L" -list "}, {Action::kCopy, L" -list ", {}}},
+      {{L"/copy", L" -list "}, CopyOf(L" -list ")},
       {{L"/list"}, list},
       {{L"-LIST"}, list},
       {{L"/?"}, usage},
@@ -50,6 +74,26 @@ TEST(CommandLineTest, ReadsTheSwitchesAsWindowsToolsDo) {
       {{L"/"}, wrong},
       {{L"/bogus"}, wrong},
       {{L""}, wrong},
+      // Versions kept and retries, of a copy only, with numbers in their ranges.
+      {{L"/copy", L"x", L"/keep", L"7", L"/retry", L"5"}, CopyOf(L"x", {}, 7, 5)},
+      {{L"/wait", L"30", L"-RETRY", L"100", L"/copy", L"x", L"/keep", L"0"},
+       CopyOf(L"x", {}, 0, 100, 30)},
+      {{L"/copy", L"x", L"/keep", L"99", L"/wait", L"3600"}, CopyOf(L"x", {}, 99, 0, 3600)},
+      {{L"/copy", L"x", L"/keep", L"100"}, wrong},
+      {{L"/copy", L"x", L"/keep", L"1000"}, wrong},
+      {{L"/copy", L"x", L"/keep", L"-1"}, wrong},
+      {{L"/copy", L"x", L"/keep"}, wrong},
+      {{L"/copy", L"x", L"/retry", L"-1"}, wrong},
+      {{L"/copy", L"x", L"/retry", L"x"}, wrong},
+      {{L"/copy", L"x", L"/retry", L"101"}, wrong},
+      {{L"/copy", L"x", L"/retry", L"+5"}, wrong},
+      {{L"/copy", L"x", L"/retry", L" 5"}, wrong},
+      {{L"/copy", L"x", L"/wait"}, wrong},
+      {{L"/copy", L"x", L"/wait", L"0"}, wrong},
+      {{L"/copy", L"x", L"/wait", L"3601"}, wrong},
+      {{L"/copy", L"x", L"/retry", L"1", L"/retry", L"2"}, wrong},
+      {{L"/list", L"/keep", L"3"}, wrong},
+      {{L"/retry", L"3"}, wrong},
   };
   for (const auto& [arguments, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));

@@ -60,13 +60,16 @@ TEST(OutcomesTest, TheReadmesTableOfExitCodesIsTheProgramsOwn) {
 }
 
 TEST(OutcomesTest, EveryCopyOutcomeHasItsOwnWord) {
-  const CopyOutcome outcomes[] = {
-      CopyOutcome::kCopied,        CopyOutcome::kSourceMissing, CopyOutcome::kDestinationExists,
-      CopyOutcome::kFolderMissing, CopyOutcome::kFailed,        CopyOutcome::kVerifyFailed,
-      CopyOutcome::kSourceChanged};
+  // A source that could not be read is logged as the copy's failure it is.
   std::set<std::wstring_view> words;
-  for (const CopyOutcome outcome : outcomes) words.insert(OutcomeOf(FromCopy(outcome)).word);
-  EXPECT_EQ(words.size(), std::size(outcomes));
+  for (std::size_t at = 0; at < kCopyOutcomeCount; ++at) {
+    const auto outcome = static_cast<CopyOutcome>(at);
+    if (outcome != CopyOutcome::kSourceUnreadable) {
+      words.insert(OutcomeOf(FromCopy(outcome)).word);
+    }
+  }
+  EXPECT_EQ(words.size(), kCopyOutcomeCount - 1);
+  EXPECT_EQ(FromCopy(CopyOutcome::kSourceUnreadable), RunOutcome::kCopyFailed);
 }
 
 TEST(OutcomesTest, OnlyACopyEndsInZero) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/Links.h"
 #include "support/ScratchKey.h"
@@ -146,6 +149,119 @@ TEST(UnattendedTest, ALogIsNeverWrittenIntoTheSourceWhileItIsWrittenOrWhereItsLi
             ExitCode::kSourceMissing);
   EXPECT_EQ(output.lines.size(), 2u);
   EXPECT_FALSE(test::Exists(temp / L"cilj.gdb")) << "the log was made where the source leads";
+}
+
+// Writes into the file from a thread of its own, its size going up and down by a byte without a
+// pause, as a busy database server writes, for `duration` or until the object goes.
+class Writer {
+ public:
+  Writer(const std::wstring& path, std::chrono::milliseconds duration)
+      : thread_([path, duration](const std::stop_token& stop) {
+          const UniqueHandle file = OwnFileHandle(::CreateFileW(
+              path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+              nullptr, OPEN_EXISTING, 0, nullptr));
+          const auto end = std::chrono::steady_clock::now() + duration;
+          LARGE_INTEGER size{};
+          ::GetFileSizeEx(file.get(), &size);
+          for (LONGLONG round = 0; !stop.stop_requested() && std::chrono::steady_clock::now() < end;
+               ++round) {
+            LARGE_INTEGER at{};
+            at.QuadPart = size.QuadPart + round % 2;
+            ::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN);
+            ::SetEndOfFile(file.get());
+          }
+          // It ends with the file as it began, plus its last word.
+          ::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN);
+          ::SetEndOfFile(file.get());
+          DWORD written = 0;
+          ::WriteFile(file.get(), "end", 3, &written, nullptr);
+        }) {}
+
+ private:
+  std::jthread thread_;
+};
+
+TEST(UnattendedTest, ACopyWhoseSourceIsWrittenIsTriedAgainOnceTheSourceIsStill) {
+  // A server that writes for two seconds and stops: the copy is tried again once the source has
+  // been still for a second, and gets the final bytes. One that never stops: every try finds the
+  // source changed, and the run ends as one try would, the old copy whole; the console and the
+  // log say after how many tries.
+  const ScratchKey key;
+  const TempFolder temp;
+  key.SetText(L"BrojProcedura", L"1");
+  key.SetText(L"Procedura1", L"Baza");
+  key.SetText(L"IzFajl1", temp / L"baza.gdb");
+  key.SetText(L"UFajl1", temp / L"kopija.gdb");
+  key.SetText(L"PrepisiAkoPostoji1", L"1");
+  const std::string data(4 << 20, 'd');
+  const std::wstring log = temp / L"kalvendo.log";
+  {
+    WriteBytes(temp / L"baza.gdb", data);
+    WriteBytes(temp / L"kopija.gdb", "old copy");
+    const Writer writer(temp / L"baza.gdb", std::chrono::seconds(2));
+    RecordedOutput output;
+    EXPECT_EQ(
+        RunCommandLine({L"/copy", L"Baza", L"/retry", L"5", L"/wait", L"1"}, key.Path(), output),
+        ExitCode::kDone);
+    ASSERT_EQ(output.lines.size(), 1u);
+    EXPECT_TRUE(output.lines[0].starts_with(L"Kopiranje ja zavrseno! (after "))
+        << testing::PrintToString(output.lines[0]);
+  }
+  EXPECT_EQ(ReadBytes(temp / L"kopija.gdb"), data + "end");
+  {
+    WriteBytes(temp / L"kopija.gdb", "old copy");
+    const Writer writer(temp / L"baza.gdb", std::chrono::minutes(5));
+    RecordedOutput output;
+    EXPECT_EQ(RunCommandLine({L"/copy", L"Baza", L"/retry", L"2", L"/wait", L"1", L"/log", log},
+                             key.Path(), output),
+              ExitCode::kCopyFailed);
+    EXPECT_EQ(output.lines,
+              std::vector<std::wstring>{L"Greska u kopiranju fajla! (after 3 tries)"});
+  }
+  EXPECT_EQ(ReadBytes(temp / L"kopija.gdb"), "old copy");
+  const std::string line = ReadBytes(log);
+  EXPECT_NE(line.find("\tBaza\tsource-changed\tGreska u kopiranju fajla! (after 3 tries)\r\n"),
+            std::string::npos)
+      << line;
+}
+
+TEST(UnattendedTest, TheVersionsKeptAreTheProceduresUnlessTheCommandSaysOtherwise) {
+  const ScratchKey key;
+  const TempFolder temp;
+  key.SetText(L"BrojProcedura", L"1");
+  key.SetText(L"Procedura1", L"Baza");
+  key.SetText(L"IzFajl1", temp / L"baza.gdb");
+  key.SetText(L"UFajl1", temp / L"kopija.gdb");
+  key.SetText(L"PrepisiAkoPostoji1", L"1");
+  key.SetText(L"Verzije1", L"1");
+  const auto versions = [&] {
+    std::vector<std::string> data;
+    for (const auto& name : temp.Names()) {
+      if (name.starts_with(L"kopija 2")) data.push_back(ReadBytes(temp / name));
+    }
+    return data;
+  };
+  const struct {
+    std::vector<std::wstring> keep;
+    std::vector<std::string> versions;  // afterwards, oldest first
+  } runs[] = {
+      {{}, {}},                        // the first copy replaces nothing
+      {{}, {"1"}},                     // the stored count, 1
+      {{L"/keep", L"3"}, {"1", "2"}},  // three, for this run
+      {{}, {"3"}},                     // one again: the oldest go
+      {{L"/keep", L"0"}, {"3"}},       // none kept, none touched
+  };
+  int run = 0;
+  for (const auto& [keep, expected] : runs) {
+    ++run;
+    SCOPED_TRACE("run " + std::to_string(run));
+    WriteBytes(temp / L"baza.gdb", std::to_string(run));
+    std::vector<std::wstring> arguments = {L"/copy", L"Baza"};
+    arguments.insert(arguments.end(), keep.begin(), keep.end());
+    RecordedOutput output;
+    EXPECT_EQ(RunCommandLine(arguments, key.Path(), output), ExitCode::kDone);
+    EXPECT_EQ(versions(), expected);
+  }
 }
 
 TEST(UnattendedTest, ABareDestinationNameHasNoFolderToCopyInto) {
