@@ -79,9 +79,37 @@ rewrite_source_while_held() {
     status=none
   fault_rules "$work/volume" ''
 }
+# Meanwhile the window answers the system at once and draws itself anew where another program's
+# window covered it: the copy runs beside the window's thread, not on it. The part compared is the
+# labels at the window's left, which neither the animation nor the focus (the other window takes
+# it, and the selector's line loses its highlight) changes.
+window_answers_and_redraws() {
+  fault_held "$work/volume" || fail "the copy never reached the hold"
+  "$runner" "$probe" answers >"$work/answers.txt" 2>&1 ||
+    fail "the window does not answer while it copies: $(tr -d '\r' <"$work/answers.txt")"
+  local part
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  part="68x60+$((X + frame_left))+$((Y + frame_top))"
+  import -window root -crop "$part" "$work/before.png"
+  "$runner" "$probe" window >/dev/null 2>&1 &
+  local other
+  other=$(wait_window '^Drugi program$')
+  xdotool windowmove "$other" "$X" "$Y"
+  sleep 0.5
+  import -window root -crop "$part" "$work/covered.png"
+  [ "$(compare -metric AE "$work/before.png" "$work/covered.png" null: 2>&1)" != 0 ] ||
+    fail "the other window did not cover the program's"
+  xdotool windowunmap "$other"
+  sleep 0.5
+  import -window root -crop "$part" "$work/after.png"
+  local differ
+  differ=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || fail "$differ pixels of the window were not drawn anew after it was uncovered"
+}
 fault_rules "$work/volume" "hold-read izvor.gdb at $((3 << 20))"
 choose_procedure 1
 click_copy
+window_answers_and_redraws
 rewrite_source_while_held
 close_box Error 'Greska u kopiranju fajla!' Return
 expect_same "$work/stara.gdb" "$work/backing/kopije/kopija.gdb"

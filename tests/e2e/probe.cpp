@@ -18,6 +18,8 @@
 //   probe serve F opens the file F as a database server does (reading and writing, sharing
 //                 everything), writes "server" at its start, flushes, prints "serving" and keeps
 //                 the file open for twenty seconds or until it is killed
+//   probe answers sends the program's window a message it must answer within a second, as the
+//                 system does to tell whether a window hangs; prints how long the answer took
 //   probe ctrl-c M C
 //                 starts the command line C on a console of its own, waits up to a minute until
 //                 the file M is there, presses Ctrl+C on that console as a user at the prompt
@@ -245,6 +247,24 @@ int Serve(const wchar_t* path) {
   return 0;
 }
 
+// Asks the program's window what the system asks a window to tell whether it hangs: a message it
+// must answer within a second, as Task Manager and the shell wait for one.
+int AskWhetherItAnswers() {
+  const HWND main = ::FindWindowW(kMainClass, nullptr);
+  if (!main) {
+    std::puts("no window");
+    return 1;
+  }
+  const ULONGLONG asked = ::GetTickCount64();
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 1000, &result)) {
+    std::puts("no answer within a second");
+    return 1;
+  }
+  std::printf("answered in %llu ms\n", ::GetTickCount64() - asked);
+  return 0;
+}
+
 // The probe stays through the Ctrl+C it presses, as the prompt does.
 BOOL WINAPI StayAtThePrompt(DWORD) { return TRUE; }
 
@@ -299,6 +319,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"box" && argc > 2) return PrintBoxMessage(argv[2]);
   if (command == L"serve" && argc > 2) return Serve(argv[2]);
   if (command == L"ctrl-c" && argc > 3) return PressCtrlC(argv[2], argv[3]);
+  if (command == L"answers") return AskWhetherItAnswers();
   std::fputs(
       "usage: probe focus | probe controls | probe press <name> | probe window | probe client | "
       "probe box <caption> | probe serve <file> | probe ctrl-c <marker> <command line>\n",
