@@ -62,6 +62,8 @@ expected_time=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d.%H%M%S)
 expected="-rwxr-xr-x $expected_time kalvendo.exe
 -rwxr-xr-x $expected_time kalvendo.com
 -rw-r--r-- $expected_time README.md
+-rw-r--r-- $expected_time docs/copying.md
+-rw-r--r-- $expected_time docs/administrators.md
 -rw-r--r-- $expected_time LICENSE.txt
 -rw-r--r-- $expected_time xxHash-LICENSE.txt
 -rw-r--r-- $expected_time SHA256SUMS"
@@ -75,7 +77,7 @@ mkdir "$unpacked"
 unzip -q "$first/dist/$zip_name" -d "$unpacked"
 (cd "$unpacked" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match"
 [ "$(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')" = \
-  "kalvendo.exe kalvendo.com README.md LICENSE.txt xxHash-LICENSE.txt " ] ||
+  "kalvendo.exe kalvendo.com README.md docs/copying.md docs/administrators.md LICENSE.txt xxHash-LICENSE.txt " ] ||
   fail "SHA256SUMS covers $(cut -d' ' -f3 "$unpacked/SHA256SUMS" | tr '\n' ' ')"
 for program in kalvendo.exe kalvendo.com; do
   cmp "$unpacked/$program" "$first/build-release/package/$program" ||
@@ -93,7 +95,9 @@ for program in "$first/build-release/kalvendo.exe" "$unpacked/kalvendo.exe" "$un
   [ "$(pe_time_stamp "$program")" = 0 ] ||
     fail "$program has the time stamp $(pe_time_stamp "$program")"
 done
-cmp "$unpacked/README.md" "$source/README.md" || fail "the zip's README differs"
+for text in README.md docs/copying.md docs/administrators.md; do
+  cmp "$unpacked/$text" "$source/$text" || fail "the zip's $text differs"
+done
 cmp "$unpacked/LICENSE.txt" "$source/LICENSE" || fail "the zip's licence differs"
 grep -q "BSD 2-Clause License" "$unpacked/xxHash-LICENSE.txt" &&
   grep -q "Yann Collet" "$unpacked/xxHash-LICENSE.txt" || fail "the zip lacks xxHash's licence"
