@@ -116,7 +116,9 @@ std::wstring DestinationMutexName(const std::wstring& destination) {
   return L"Global\\Kalvendo-copy-" + Hex(HashOfName(key));
 }
 
-DestinationMutex::DestinationMutex(const std::wstring& destination) { FollowNewFolders(destination); }
+DestinationMutex::DestinationMutex(const std::wstring& destination) {
+  FollowNewFolders(destination);
+}
 
 DestinationMutex::~DestinationMutex() {
   for (auto it = mutexes_.rbegin(); it != mutexes_.rend(); ++it) {

@@ -14,12 +14,12 @@ struct PixelImage {
 };
 
 enum class ButtonPicture {
-  kSave,         // a floppy disk
-  kCopy,         // a red lightning bolt
-  kClose,        // a red X
-  kNew,          // a page in a starburst
-  kRename,       // a folder with a page
-  kUnlock,       // a bunch of keys
+  kSave,    // a floppy disk
+  kCopy,    // a red lightning bolt
+  kClose,   // a red X
+  kNew,     // a page in a starburst
+  kRename,  // a folder with a page
+  kUnlock,  // a bunch of keys
 };
 
 // A button picture in a square of `size` pixels (16 at 96 DPI), drawn at that size so it stays
