@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "Settings.h"
 #include "ui/Main.h"
 #include "ui/controls/SystemCalls.h"
@@ -10,10 +14,23 @@
 #include "unattended/CommandLine.h"
 #include "unattended/Unattended.h"
 
+namespace {
+
+// The arguments that follow the program's name, as the C runtime split the command line at start
+// (blanks separate them, double quotes hold blanks). None when the program was started without
+// arguments: it is then the window. Splitting the line again with CommandLineToArgvW would load
+// shell32, and with it a dozen libraries that cost a scheduled copy about 0.2 s under Wine.
+std::vector<std::wstring> CommandLineArguments() {
+  if (__wargv == nullptr || __argc < 2) return {};
+  return std::vector<std::wstring>(__wargv + 1, __wargv + __argc);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // With switches the program runs with no window: a copy started by the Task Scheduler, the
   // list of procedures, or its usage.
-  if (const auto given = kalvendo::CommandLineArguments(); kalvendo::AsksForNoWindow(given)) {
+  if (const auto given = CommandLineArguments(); kalvendo::AsksForNoWindow(given)) {
     kalvendo::ConsoleOutput console;
     return static_cast<int>(kalvendo::RunCommandLine(given, kalvendo::kRegistryPath, console));
   }

@@ -1,5 +1,7 @@
 #include "copy/CopyNames.h"
 
+#include "win/SystemText.h"
+
 namespace kalvendo {
 
 namespace {
@@ -11,11 +13,7 @@ constexpr std::wstring_view kDigits = L"0123456789abcdef";
 constexpr std::size_t kLongestLabel = 64;
 constexpr std::size_t kKeptOfALongLabel = 47;
 
-ULONGLONG Ticks(const FILETIME& time) {
-  return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
-
-std::wstring Hex(ULONGLONG value, std::size_t minimumDigits = 1) {
+std::wstring Hex(std::uint64_t value, std::size_t minimumDigits = 1) {
   std::wstring digits;
   do {
     digits.insert(digits.begin(), kDigits[value % 16]);
@@ -26,8 +24,8 @@ std::wstring Hex(ULONGLONG value, std::size_t minimumDigits = 1) {
 
 // Takes a hexadecimal number of at most `maxDigits` digits, as Hex writes it, off the front of
 // `text`.
-std::optional<ULONGLONG> TakeHex(std::wstring_view& text, std::size_t maxDigits) {
-  ULONGLONG value = 0;
+std::optional<std::uint64_t> TakeHex(std::wstring_view& text, std::size_t maxDigits) {
+  std::uint64_t value = 0;
   std::size_t length = 0;
   for (; length < text.size(); ++length) {
     const auto digit = kDigits.find(text[length]);
@@ -41,11 +39,8 @@ std::optional<ULONGLONG> TakeHex(std::wstring_view& text, std::size_t maxDigits)
 
 bool TakeText(std::wstring_view& text, std::wstring_view expected, bool ignoreCase = false) {
   if (text.size() < expected.size()) return false;
-  // Both lengths are given: the first expected.size() code units of the text, which has as many.
-  const bool same =
-      ::CompareStringOrdinal(text.data(),  // NOLINT(bugprone-suspicious-stringview-data-usage)
-                             static_cast<int>(expected.size()), expected.data(),
-                             static_cast<int>(expected.size()), ignoreCase) == CSTR_EQUAL;
+  const std::wstring_view front = text.substr(0, expected.size());
+  const bool same = ignoreCase ? SameTextIgnoringCase(front, expected) : front == expected;
   if (same) text.remove_prefix(expected.size());
   return same;
 }
@@ -60,47 +55,15 @@ std::wstring NamePrefix(const CopyMaker& maker, unsigned number) {
          Hex(maker.started) + L"-" + Hex(number);
 }
 
-std::wstring HostName() {
-  for (const auto format : {ComputerNameDnsHostname, ComputerNameNetBIOS}) {
-    DWORD size = 0;
-    ::GetComputerNameExW(format, nullptr, &size);
-    std::wstring name(size, L'\0');
-    if (size && ::GetComputerNameExW(format, name.data(), &size) && size) {
-      name.resize(size);
-      return name;
-    }
-  }
-  return L"";
-}
-
-CopyMaker DescribeThisProcess() {
-  CopyMaker self;
-  self.computer = ComputerLabel(HostName());
-  self.processId = ::GetCurrentProcessId();
-  FILETIME creation{};
-  FILETIME exit{};
-  FILETIME kernel{};
-  FILETIME user{};
-  if (::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
-    self.started = Ticks(creation);
-  }
-  return self;
-}
-
 }  // namespace
 
-ULONGLONG HashOfName(std::wstring_view name) {
-  ULONGLONG hash = 0xcbf29ce484222325;
+std::uint64_t HashOfName(std::wstring_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325;
   for (wchar_t c : name) {
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    hash = (hash ^ static_cast<ULONGLONG>(c)) * 0x100000001b3;
+    hash = (hash ^ static_cast<std::uint64_t>(c)) * 0x100000001b3;
   }
   return hash;
-}
-
-const CopyMaker& ThisProcess() {
-  static const CopyMaker self = DescribeThisProcess();
-  return self;
 }
 
 std::wstring ComputerLabel(std::wstring_view hostName) {
@@ -141,7 +104,7 @@ std::optional<CopyName> ReadCopyName(std::wstring_view name, std::wstring_view c
   if (!started || !TakeText(name, L"-")) return std::nullopt;
   const auto number = TakeHex(name, 8);
   if (!number) return std::nullopt;
-  read.maker.processId = static_cast<DWORD>(*processId);
+  read.maker.processId = static_cast<std::uint32_t>(*processId);
   read.maker.started = *started;
   read.number = static_cast<unsigned>(*number);
   if (name == kTemporaryEnding) return read;

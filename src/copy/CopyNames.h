@@ -1,24 +1,24 @@
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kalvendo {
 
+// The names of the program's temporary and backup files, written and read back. They ask nothing
+// of the system but how it compares names (SystemText.h): a folder that other computers and
+// programs also write may hold any name.
+
 // The process that made a temporary or backup file: its computer, its process id and the time it
 // started, so that a later process that got the same id does not pass for it, and a copy running
 // on another computer that writes into a shared folder is never taken for a dead one here.
 struct CopyMaker {
   std::wstring computer;  // as ComputerLabel writes it
-  DWORD processId = 0;
-  ULONGLONG started = 0;  // FILETIME ticks
+  std::uint32_t processId = 0;
+  std::uint64_t started = 0;  // FILETIME ticks
 };
-
-// This process, as its temporary and backup files name it.
-const CopyMaker& ThisProcess();
 
 // A computer's name as the file names carry it. The full DNS host name tells computers apart that
 // the 15-character NetBIOS name would not ("ACCOUNTING-PC-01" and "-02"). Letters, digits and "-"
@@ -29,7 +29,7 @@ std::wstring ComputerLabel(std::wstring_view hostName);
 
 // A 64-bit hash of a name, its letters a to z taken as capitals (FNV-1a over the UTF-16 code
 // units): for names that must be short and alike for one file however it is written.
-ULONGLONG HashOfName(std::wstring_view name);
+std::uint64_t HashOfName(std::wstring_view name);
 
 // "~kalvendo-<computer>-<process id>-<start time>-<number>.tmp", the numbers in hexadecimal: the
 // new data of a copy before it takes the destination's place.

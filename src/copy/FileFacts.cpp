@@ -4,6 +4,7 @@
 
 #include "win/FileSystem.h"
 #include "win/Handles.h"
+#include "win/SystemText.h"
 
 namespace kalvendo {
 
@@ -73,8 +74,7 @@ bool RenameOpenFile(HANDLE file, const std::wstring& destination, bool replaceEx
 }
 
 bool SamePath(const std::wstring& first, const std::wstring& second) {
-  return ::CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
-                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+  return SameTextIgnoringCase(first, second);
 }
 
 bool SameFileIndex(const BY_HANDLE_FILE_INFORMATION& first,

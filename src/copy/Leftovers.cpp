@@ -7,6 +7,7 @@
 #include "copy/CopyNames.h"
 #include "copy/FileFacts.h"
 #include "copy/OwnFile.h"
+#include "copy/ThisProcess.h"
 #include "win/FileSystem.h"
 #include "win/Handles.h"
 

@@ -7,6 +7,8 @@
 #include "copy/FileFacts.h"
 #include "copy/OwnFile.h"
 #include "copy/ReadBack.h"
+#include "copy/ThisProcess.h"
+#include "win/SystemText.h"
 
 namespace kalvendo {
 
@@ -27,10 +29,7 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool FitsAFolderEntry(const std::wstring& name) {
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
-                                          nullptr, 0, nullptr, nullptr);
-  return name.size() <= kLongestName && bytes > 0 &&
-         static_cast<std::size_t>(bytes) <= kLongestName;
+  return !name.empty() && name.size() <= kLongestName && Utf8Of(name).size() <= kLongestName;
 }
 
 unsigned NextNumber() {

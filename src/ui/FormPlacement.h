@@ -2,20 +2,11 @@
 
 #include <windows.h>
 
-#include <array>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "settings/SettingsSection.h"
 
 namespace kalvendo {
-
-// The two forms of a stored position text, declared here for their tests. Reading: four numbers
-// separated by commas or blanks; a missing or malformed number takes the default at its place.
-std::array<int, 4> ParsePositions(std::wstring_view text, const std::array<int, 4>& defaults);
-// Writing: "%d,%d,%d,%d".
-std::wstring PositionsText(const std::array<int, 4>& numbers);
 
 // Keeps the window's position and shown state in the settings section, under the values
 // "FormVersion", "Flags", "ShowCmd", "PixelsPerInch", "MinMaxPos", "NormPos" and "Visible"; the

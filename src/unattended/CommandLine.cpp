@@ -1,9 +1,8 @@
 #include "unattended/CommandLine.h"
 
-#include <windows.h>
-
-#include <cstdlib>
 #include <optional>
+
+#include "win/SystemText.h"
 
 namespace kalvendo {
 
@@ -11,8 +10,7 @@ namespace {
 
 bool IsSwitch(const std::wstring& argument, const wchar_t* name) {
   if (argument.size() < 2 || (argument[0] != L'/' && argument[0] != L'-')) return false;
-  return ::CompareStringOrdinal(argument.c_str() + 1, static_cast<int>(argument.size() - 1), name,
-                                -1, TRUE) == CSTR_EQUAL;
+  return SameTextIgnoringCase(std::wstring_view(argument).substr(1), name);
 }
 
 // The argument after a switch that takes one; nothing when it is missing or empty.
@@ -37,11 +35,6 @@ std::optional<int> NumberAfter(const std::vector<std::wstring>& arguments, std::
 }
 
 }  // namespace
-
-std::vector<std::wstring> CommandLineArguments() {
-  if (__wargv == nullptr || __argc < 2) return {};
-  return std::vector<std::wstring>(__wargv + 1, __wargv + __argc);
-}
 
 bool AsksForNoWindow(const std::vector<std::wstring>& arguments) {
   return !arguments.empty() && !arguments.front().empty() &&

@@ -6,7 +6,8 @@
 
 namespace kalvendo {
 
-// What the program is asked to do when it is started with arguments.
+// What the program is asked to do when it is started with arguments. The arguments are read here
+// alone, asking nothing of the system but how it compares texts (SystemText.h).
 struct Command {
   enum class Action { kCopy, kList, kUsage, kWrongArguments };
 
@@ -27,12 +28,6 @@ struct Command {
 
   friend bool operator==(const Command&, const Command&) = default;
 };
-
-// The arguments that follow the program's name, as the C runtime split the command line at start
-// (blanks separate them, double quotes hold blanks). None when the program was started without
-// arguments: it is then the window. Splitting the line again with CommandLineToArgvW would load
-// shell32, and with it a dozen libraries that cost a scheduled copy about 0.2 s under Wine.
-std::vector<std::wstring> CommandLineArguments();
 
 // Whether the arguments ask for the program with no window: the first of them begins with "/" or
 // "-". Anything else (a file dropped onto the program, a shortcut that passes a path) opens the

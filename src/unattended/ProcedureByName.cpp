@@ -7,14 +7,14 @@
 #include "catalogue/ProcedureStore.h"
 #include "settings/SettingsSection.h"
 #include "win/PathText.h"
+#include "win/SystemText.h"
 
 namespace kalvendo {
 
 namespace {
 
 bool SameName(const std::wstring& line, const std::wstring& name) {
-  return ::CompareStringOrdinal(line.c_str(), static_cast<int>(line.size()), name.c_str(),
-                                static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+  return SameTextIgnoringCase(line, name);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "unattended/RunLog.h"
 
-#include <cwchar>
-#include <iterator>
-
 #include "copy/FileFacts.h"
 #include "win/FileSystem.h"
 #include "win/Handles.h"
 #include "win/ScopeExit.h"
+#include "win/SystemText.h"
 
 namespace kalvendo {
 
@@ -19,25 +17,6 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // How long a run waits for the other runs that log at the same moment.
 constexpr int kTurnAttempts = 1000;
 constexpr DWORD kTurnWaitMilliseconds = 10;
-
-std::wstring Field(std::wstring_view text) {
-  std::wstring field(text);
-  for (wchar_t& c : field) {
-    if (c < L' ') c = L' ';
-  }
-  return field;
-}
-
-std::string Utf8(const std::wstring& text) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) {
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                          size, nullptr, nullptr);
-  }
-  return bytes;
-}
 
 struct OpenLog {
   UniqueHandle file;
@@ -127,17 +106,6 @@ bool AppendInTurn(HANDLE log, const std::string& line) {
 
 }  // namespace
 
-std::wstring LogLine(const SYSTEMTIME& localTime, std::wstring_view procedure,
-                     std::wstring_view outcome, std::wstring_view message) {
-  wchar_t stamp[32];
-  std::swprintf(stamp, std::size(stamp), L"%04u-%02u-%02u %02u:%02u:%02u",
-                unsigned{localTime.wYear}, unsigned{localTime.wMonth}, unsigned{localTime.wDay},
-                unsigned{localTime.wHour}, unsigned{localTime.wMinute},
-                unsigned{localTime.wSecond});
-  return std::wstring(stamp) + L"\t" + Field(procedure) + L"\t" + Field(outcome) + L"\t" +
-         Field(message);
-}
-
 bool AppendToLog(const std::wstring& path, const std::wstring& line,
                  std::span<const std::wstring> notThese) {
   if (path.empty()) return false;
@@ -147,7 +115,7 @@ bool AppendToLog(const std::wstring& path, const std::wstring& line,
     if (log.created) Delete(log.file.get());
     return false;
   }
-  return AppendInTurn(log.file.get(), Utf8(line + L"\r\n"));
+  return AppendInTurn(log.file.get(), Utf8Of(line + L"\r\n"));
 }
 
 }  // namespace kalvendo

@@ -1,10 +1,13 @@
 #include "unattended/Unattended.h"
 
+#include <windows.h>
+
 #include <exception>
 
 #include "Version.h"
 #include "copy/CopyRun.h"
 #include "unattended/CommandLine.h"
+#include "unattended/LogLine.h"
 #include "unattended/ProcedureByName.h"
 #include "unattended/Retries.h"
 #include "unattended/RunLog.h"
@@ -96,7 +99,9 @@ ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutp
   if (command.logFile.empty()) return outcome.code;
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const std::wstring line = LogLine(now, command.procedure, outcome.word, result.message);
+  const std::wstring line =
+      LogLine({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond},
+              command.procedure, outcome.word, result.message);
   // Never into the files the procedure copies: the line would change the copy just made.
   const std::wstring copied[] = {result.source, result.destination};
   if (AppendToLog(command.logFile, line, copied)) return outcome.code;

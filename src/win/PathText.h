@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/PathWords.h"
+
 namespace kalvendo {
 
 // The text rules of a path field, kept below the window so that every view of a procedure follows
@@ -10,14 +12,6 @@ namespace kalvendo {
 // quotes; the path the program reads back is the shown text itself when a file of that name
 // exists, otherwise its first word with the quotes removed, which for every path a field shows is
 // the path without the quotes.
-
-// The text a field shows for `path`: wrapped in double quotes when it holds a character of code 32
-// or less (a blank, a tab, a line end) and does not already begin with a double quote.
-std::wstring ShownPathText(std::wstring_view path);
-
-// The first word of a text: leading characters of code 32 or less skipped, up to the first such
-// character outside double quotes, the double quotes removed.
-std::wstring FirstWord(std::wstring_view text);
 
 // The bare path behind a shown text.
 std::wstring BarePath(std::wstring_view shownText);

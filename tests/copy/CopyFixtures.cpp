@@ -6,6 +6,7 @@
 
 #include "copy/DurableCopy.h"
 #include "copy/Landing.h"
+#include "copy/ThisProcess.h"
 #include "support/TempFolder.h"
 
 namespace kalvendo::test {
@@ -98,7 +99,7 @@ CopyMaker CopyProcess::Maker() const {
   FILETIME kernel{};
   FILETIME user{};
   EXPECT_TRUE(::GetProcessTimes(process_.get(), &creation, &exit, &kernel, &user));
-  maker.started = (ULONGLONG{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
+  maker.started = (std::uint64_t{creation.dwHighDateTime} << 32) | creation.dwLowDateTime;
   return maker;
 }
 

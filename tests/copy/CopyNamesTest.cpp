@@ -1,8 +1,12 @@
 #include "copy/CopyNames.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "copy/ThisProcess.h"
 
 namespace kalvendo {
 namespace {

@@ -8,6 +8,7 @@
 #include "copy/CopyNames.h"
 #include "copy/FileFacts.h"
 #include "copy/Landing.h"
+#include "copy/ThisProcess.h"
 #include "support/TempFolder.h"
 
 namespace kalvendo {

@@ -18,19 +18,13 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-  SYSTEMTIME time{};
-  time.wYear = year;
-  time.wMonth = month;
-  time.wDay = day;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  return time;
+CalendarTime At(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                unsigned second) {
+  return {year, month, day, hour, minute, second};
 }
 
 TEST(VersionsTest, AVersionIsNamedForTheTimeItWasReplacedBeforeItsExtension) {
-  const SYSTEMTIME night = At(2026, 12, 18, 2, 0, 4);
+  const CalendarTime night = At(2026, 12, 18, 2, 0, 4);
   const struct {
     const wchar_t* destination;
     const wchar_t* version;

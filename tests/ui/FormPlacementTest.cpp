@@ -1,4 +1,5 @@
 #include "ui/FormPlacement.h"
+#include "ui/PlacementText.h"
 
 #include <windows.h>
 

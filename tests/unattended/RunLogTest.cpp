@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "unattended/LogLine.h"
 
 namespace kalvendo {
 namespace {
@@ -18,13 +19,7 @@ using test::TempFolder;
 using test::WriteBytes;
 
 TEST(RunLogTest, ALineHoldsTheLocalTimeProcedureOutcomeAndMessage) {
-  SYSTEMTIME time{};
-  time.wYear = 2025;
-  time.wMonth = 3;
-  time.wDay = 7;
-  time.wHour = 2;
-  time.wMinute = 5;
-  time.wSecond = 9;
+  const CalendarTime time{2025, 3, 7, 2, 5, 9};
   EXPECT_EQ(LogLine(time, L"Dnevna baza", L"copied", L"Kopiranje ja zavrseno!"),
             L"2025-03-07 02:05:09\tDnevna baza\tcopied\tKopiranje ja zavrseno!");
   // A name given with a tab or a line end in it stays within its field.
