@@ -12,7 +12,8 @@ std::wstring BarePath(std::wstring_view shownText) {
 
 bool IsValidFileName(std::wstring_view path) {
   const std::wstring checked = BarePath(path);
-  return !checked.empty() && checked.find_first_of(L"<>\"[]|") == std::wstring::npos;
+  return !checked.empty() && checked.find_first_of(L"<>\"[]|") == std::wstring::npos &&
+         ReadsBackWhole(path);
 }
 
 std::wstring TextToShow(const std::wstring& path) {

@@ -17,7 +17,9 @@ namespace kalvendo {
 std::wstring BarePath(std::wstring_view shownText);
 
 // Whether the part of `path` that a field checks (the whole path when a file of that name
-// exists, otherwise its first word) is non-empty and free of < > " [ ] and |.
+// exists, otherwise its first word) is non-empty and free of < > " [ ] and |, and the path reads
+// back from its field whole (ReadsBackWhole): a path whose bare path would be a part of it is no
+// valid file name, since a copy would be given another file than the one stored.
 bool IsValidFileName(std::wstring_view path);
 
 // The rule for a path that a procedure's field is to show, read from the store or set in code: the

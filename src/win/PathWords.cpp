@@ -1,6 +1,7 @@
 #include "win/PathWords.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kalvendo {
 
@@ -28,6 +29,12 @@ std::wstring FirstWord(std::wstring_view text) {
     }
   }
   return word;
+}
+
+bool ReadsBackWhole(std::wstring_view path) {
+  std::wstring unquoted(path);
+  std::erase(unquoted, L'"');
+  return FirstWord(ShownPathText(path)) == unquoted;
 }
 
 }  // namespace kalvendo

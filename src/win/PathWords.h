@@ -16,4 +16,10 @@ std::wstring ShownPathText(std::wstring_view path);
 // character outside double quotes, the double quotes removed.
 std::wstring FirstWord(std::wstring_view text);
 
+// Whether the first word of the text shown for `path` is the path without its double quotes, as
+// the rule promises: false for a path with a double quote before a character of code 32 or less
+// that the quote leaves outside ("a\"b c" would read back as "ab"), whose bare path would name
+// another file than the one stored.
+bool ReadsBackWhole(std::wstring_view path);
+
 }  // namespace kalvendo

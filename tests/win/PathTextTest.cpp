@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "win/Error.h"
 
 namespace kalvendo {
 namespace {
@@ -81,10 +82,27 @@ TEST(PathText, ValidFileNamesHaveAnUnrefusedFirstWord) {
       {L"a\"\"b", true},  // the quotes are removed before the check
       {L"C:\\a b|c", true},
       {L"C:\\a|b c", false},
+      // A quote before a blank or a control character that it leaves outside: the path would
+      // read back as a part of itself ("C:\x y\ab"), and a copy would go to that file.
+      {L"C:\\x y\\a\"b c.gdb", false},
+      {L"\"C:\\baze\" a.gdb", false},
+      {L"a\"b\tc", false},
+      // Quotes that hold what follows them read back as the path without them.
+      {L"C:\\a b\"c.gdb", true},
+      {L"\"C:\\moje baze\\a.gdb\"", true},
   };
   for (const auto& [path, valid] : cases) {
     EXPECT_EQ(IsValidFileName(path), valid) << testing::PrintToString(std::wstring(path));
   }
+}
+
+TEST(PathText, APathThatWouldReadBackAsAPartOfItselfIsRefused) {
+  // What the fuzzing of the path fields' rule found first: NUL, NUL, quote, NUL.
+  const std::wstring path(L"\0\0\"\0", 4);
+  EXPECT_FALSE(ReadsBackWhole(path));
+  EXPECT_FALSE(IsValidFileName(path));
+  EXPECT_THROW(TextToShow(L"C:\\x y\\a\"b c.gdb"), Error);
+  EXPECT_EQ(BarePath(TextToShow(L"C:\\a b\"c.gdb")), L"C:\\a bc.gdb");
 }
 
 }  // namespace
