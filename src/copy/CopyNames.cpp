@@ -22,8 +22,9 @@ std::wstring Hex(std::uint64_t value, std::size_t minimumDigits = 1) {
   return digits;
 }
 
-// Takes a hexadecimal number of at most `maxDigits` digits, as Hex writes it, off the front of
-// `text`.
+// Takes a hexadecimal number of at most `maxDigits` digits, exactly as Hex writes it (small
+// letters, no leading zero), off the front of `text`: a name the program would not have written
+// is not the program's.
 std::optional<std::uint64_t> TakeHex(std::wstring_view& text, std::size_t maxDigits) {
   std::uint64_t value = 0;
   std::size_t length = 0;
@@ -32,7 +33,9 @@ std::optional<std::uint64_t> TakeHex(std::wstring_view& text, std::size_t maxDig
     if (digit == std::wstring_view::npos) break;
     value = value * 16 + digit;
   }
-  if (length == 0 || length > maxDigits) return std::nullopt;
+  if (length == 0 || length > maxDigits || (length > 1 && text.front() == L'0')) {
+    return std::nullopt;
+  }
   text.remove_prefix(length);
   return value;
 }

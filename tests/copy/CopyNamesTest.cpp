@@ -44,6 +44,10 @@ TEST(CopyNamesTest, NamesOfOtherComputersAndOtherProgramsAreNotRead) {
       L"~kalvendo-BAZE-1-1A2C-1-1.tmp",               // capitals where digits are written small
       L"~kalvendo-BAZE-1-1-1234567890abcdef0-1.tmp",  // a start time of 17 digits
       L"~kalvendo-BAZE-1-123456789-1-1.tmp",          // a process id of 9 digits
+      // Leading zeros, which the program never writes (found by fuzzing the names)
+      L"~kalvendo-BAZE-1-0a2c-1d9f3c2b4a5e6f7-1.bak.kopija.gdb",
+      L"~kalvendo-BAZE-1-1a2c-01-1.tmp",
+      L"~kalvendo-BAZE-1-1a2c-1-00.tmp",
   };
   EXPECT_TRUE(ReadCopyName(name, L"BAZE-1"));
   for (const auto& other : others) {
