@@ -16,6 +16,7 @@ std::vector<std::wstring> ArgumentsOf(const Command& command, unsigned order) {
   if (command.waitSeconds != Command::kDefaultWaitSeconds) {
     parts.push_back({L"/wait", std::to_wstring(command.waitSeconds)});
   }
+  if (!command.reportEvent) parts.push_back({L"/NoEvent"});
   std::vector<std::wstring> arguments;
   while (!parts.empty()) {
     const std::size_t next = order % parts.size();
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (command.action != Command::Action::kCopy) {
     // What only a copy takes is never set for anything else.
     KALVENDO_FUZZ_EXPECT(command.logFile.empty() && !command.keep && command.retries == 0 &&
-                         command.waitSeconds == Command::kDefaultWaitSeconds);
+                         command.waitSeconds == Command::kDefaultWaitSeconds &&
+                         command.reportEvent);
     return 0;
   }
   KALVENDO_FUZZ_EXPECT(!command.procedure.empty());

@@ -63,6 +63,7 @@ SEEDS = {
         (5, ["/copy", "Dnevna baza", "/keep", "7", "/retry", "5", "/log",
              "C:\\Users\\op\\kalvendo.log"]),
         (3, ["/copy", "Dnevna baza", "/retry", "3", "/wait", "60"]),
+        (2, ["/copy", "Dnevna baza", "/keep", "7", "/noevent"]),
         (0, ["/copy", "x", "/keep", "1000"]), (0, ["/copy", "x", "/retry", "-1"]),
         (0, ["/copy", "x", "/wait"]), (0, ["/list", "/log", "a.log"]), (0, ["C:\\baze\\a.gdb"]))],
     "PathWords": [units(text) for text in (

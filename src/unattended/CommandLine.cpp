@@ -87,11 +87,14 @@ Command ParseCommandLine(const std::vector<std::wstring>& arguments) {
       if (!seconds) return wrong();
       command.waitSeconds = *seconds;
       waitGiven = copyOnly = true;
+    } else if (IsSwitch(argument, L"noevent") && command.reportEvent) {
+      command.reportEvent = false;
+      copyOnly = true;
     } else {
       return wrong();
     }
   }
-  // A log, versions and retries are of copies only.
+  // A log, versions, retries and the event are of copies only.
   if (!actionGiven || (copyOnly && command.action != Command::Action::kCopy)) return wrong();
   return command;
 }

@@ -20,6 +20,9 @@ struct Command {
   // ("/retry N"), each once the source has been still for `waitSeconds` ("/wait S").
   int retries = 0;
   int waitSeconds = kDefaultWaitSeconds;
+  // kCopy: whether a run that made no copy, or could not write its log, writes its event to the
+  // Application log ("/noevent" says no).
+  bool reportEvent = true;
 
   static constexpr int kMostVersions = 99;
   static constexpr int kMostRetries = 100;
@@ -35,8 +38,8 @@ struct Command {
 bool AsksForNoWindow(const std::vector<std::wstring>& arguments);
 
 // Reads the arguments. Switches begin with "/" or "-", and their letter case does not matter:
-// "/copy <name>" with any of "/log <file>", "/keep <0-99>", "/retry <0-100>" and
-// "/wait <1-3600>" in any order, "/list", or "/?" (which wins over everything else). The argument
+// "/copy <name>" with any of "/log <file>", "/keep <0-99>", "/retry <0-100>", "/wait <1-3600>"
+// and "/noevent" in any order, "/list", or "/?" (which wins over everything else). The argument
 // after /copy or /log is taken as it stands; a number is decimal digits alone. Anything else, a
 // switch given twice, a name or file missing or empty, or a number missing or out of its range, is
 // kWrongArguments.

@@ -7,6 +7,7 @@
 #include "Version.h"
 #include "copy/CopyRun.h"
 #include "unattended/CommandLine.h"
+#include "unattended/EventLog.h"
 #include "unattended/LogLine.h"
 #include "unattended/ProcedureByName.h"
 #include "unattended/Retries.h"
@@ -30,6 +31,7 @@ constexpr const wchar_t* kUsage[] = {
     L"  kalvendo.exe",
     L"      opens the window.",
     L"  kalvendo.exe /copy \"<procedure>\" [/log <file>] [/keep <n>] [/retry <n> [/wait <s>]]",
+    L"               [/noevent]",
     L"      copies the procedure with no window; /log appends one line about the run to the",
     L"      file (UTF-8): local time, procedure, outcome and message, separated by tabs.",
     L"      /keep 0-99: replaced copies kept as versions, in place of the procedure's stored",
@@ -37,6 +39,8 @@ constexpr const wchar_t* kUsage[] = {
     L"      /retry 0-100: how many times more a copy is tried whose source changed while it",
     L"      was read, or could not be read; each waits until the source has been still for",
     L"      /wait 1-3600 seconds (10 when not given), at most ten times that long.",
+    L"      A run that makes no copy writes an error to the Application log (source",
+    L"      \"Kalvendo\"), one that cannot write its log a warning; /noevent writes none.",
     L"  kalvendo.exe /list",
     L"      prints the names of the procedures, one a line.",
     L"  kalvendo.exe /?",
@@ -92,11 +96,18 @@ Result CopyByName(const Command& command, const std::wstring& registryPath) {
   return {FromCopy(copied.outcome), message, request.source, request.destination};
 }
 
-ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
+// How a copy and its log ended: the exit code, the outcome's word and what the run printed.
+struct Ended {
+  ExitCode code;
+  std::wstring_view word;
+  std::wstring message;
+};
+
+Ended CopyAndLog(const Command& command, const std::wstring& registryPath, TextOutput& output) {
   const Result result = CopyByName(command, registryPath);
   output.WriteLine(result.message);
   const Outcome& outcome = OutcomeOf(result.outcome);
-  if (command.logFile.empty()) return outcome.code;
+  if (command.logFile.empty()) return {outcome.code, outcome.word, result.message};
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   const std::wstring line =
@@ -104,10 +115,20 @@ ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutp
               command.procedure, outcome.word, result.message);
   // Never into the files the procedure copies: the line would change the copy just made.
   const std::wstring copied[] = {result.source, result.destination};
-  if (AppendToLog(command.logFile, line, copied)) return outcome.code;
-  output.WriteLine(FormatText(kLogNotWritten, command.logFile));
-  return outcome.code == ExitCode::kDone ? OutcomeOf(RunOutcome::kLogNotWritten).code
-                                         : outcome.code;
+  if (AppendToLog(command.logFile, line, copied)) {
+    return {outcome.code, outcome.word, result.message};
+  }
+  const std::wstring notLogged = FormatText(kLogNotWritten, command.logFile);
+  output.WriteLine(notLogged);
+  if (outcome.code != ExitCode::kDone) return {outcome.code, outcome.word, result.message};
+  const Outcome& logNotWritten = OutcomeOf(RunOutcome::kLogNotWritten);
+  return {logNotWritten.code, logNotWritten.word, result.message + L"\n" + notLogged};
+}
+
+ExitCode Copy(const Command& command, const std::wstring& registryPath, TextOutput& output) {
+  const Ended ended = CopyAndLog(command, registryPath, output);
+  if (command.reportEvent) ReportRun(ended.code, ended.word, command.procedure, ended.message);
+  return ended.code;
 }
 
 ExitCode List(const std::wstring& registryPath, TextOutput& output) {

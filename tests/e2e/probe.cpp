@@ -25,14 +25,20 @@
 //                 the file M is there, presses Ctrl+C on that console as a user at the prompt
 //                 does, and prints the exit code C ended with ("still running" after twenty
 //                 seconds, when it is ended by force)
+//   probe event P I S...
+//                 prints the text that Event Viewer shows for the event I (hexadecimal) of a
+//                 source whose EventMessageFile is the program P, with the strings S: the
+//                 program's message table read as the system reads it
 #include <windows.h>
 
 #include <ole2.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -302,6 +308,23 @@ int PressCtrlC(const wchar_t* marker, const wchar_t* commandLine) {
   return 0;
 }
 
+int PrintEventText(const wchar_t* program, const wchar_t* id, int count, wchar_t** strings) {
+  const HMODULE module = ::LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  std::vector<DWORD_PTR> arguments;
+  for (int at = 0; at < count; ++at) arguments.push_back(reinterpret_cast<DWORD_PTR>(strings[at]));
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+      module, std::wcstoul(id, nullptr, 16), 0, reinterpret_cast<wchar_t*>(&text), 0,
+      reinterpret_cast<va_list*>(arguments.data()));
+  ::FreeLibrary(module);
+  if (length == 0) return 1;
+  std::fputws(text, stdout);
+  ::LocalFree(text);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -320,9 +343,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"serve" && argc > 2) return Serve(argv[2]);
   if (command == L"ctrl-c" && argc > 3) return PressCtrlC(argv[2], argv[3]);
   if (command == L"answers") return AskWhetherItAnswers();
+  if (command == L"event" && argc > 3) return PrintEventText(argv[2], argv[3], argc - 4, argv + 4);
   std::fputs(
       "usage: probe focus | probe controls | probe press <name> | probe window | probe client | "
-      "probe box <caption> | probe serve <file> | probe ctrl-c <marker> <command line>\n",
+      "probe box <caption> | probe serve <file> | probe ctrl-c <marker> <command line> | "
+      "probe event <program> <id> <strings>\n",
       stderr);
   return 2;
 }

@@ -37,12 +37,13 @@ expect_no_window() {
 registry() { { wine reg query "$root_key" /s 2>&1 || true; } | tr -d '\r'; }
 
 # Runs the program with these arguments, its standard output to a pipe; sets $status and
-# $output (the output's bytes, line ends included). A box would hold the program for ever: a run
+# $output (the output's bytes, line ends included). Wine prints the strings of every event the
+# run writes to the Application log on its standard error (its eventlog channel). A box would hold the program for ever: a run
 # that does not end within a minute fails.
 run() {
   status=0
-  timeout 60 "$runner" "$program" "$@" 2>"$work/stderr" | cat >"$work/stdout" ||
-    status=${PIPESTATUS[0]}
+  KALVENDO_WINEDEBUG=err+eventlog,warn+eventlog timeout 60 "$runner" "$program" "$@" \
+    2>"$work/stderr" | cat >"$work/stdout" || status=${PIPESTATUS[0]}
   [ "$status" -ne 124 ] || fail "the program did not end: $*"
   output=$(od -An -c "$work/stdout" | tr -s ' \n' ' ')
 }
@@ -61,6 +62,22 @@ expect_run() {
     fail "the console says '$(cat "$work/stdout")', expected '$*'"
 }
 
+# The event the last run wrote: none, or one of the type given ("err" or "warn") whose three
+# strings begin with the outcome's word and the procedure's name (the run's message follows).
+expect_event() {
+  local events
+  events=$(grep -o '[a-z]*:eventlog:ReportEventW L".*"' "$work/stderr" || true)
+  if [ "$1" = none ]; then
+    [ -z "$events" ] || fail "the run wrote an event: $events"
+    return 0
+  fi
+  local expected
+  expected=$(printf '%s:eventlog:ReportEventW L"%s"\n' "$1" "$2" "$1" "${3//\"/\\\"}")
+  [ "$(head -n 2 <<<"$events")" = "$expected" ] ||
+    fail "the run's event is '$events', expected '$expected' and the message"
+  [ "$(grep -c "^$1:" <<<"$events")" -eq 3 ] || fail "the run's event is '$events'"
+}
+
 log="$work/logs/kalvendo.log"
 log_win=$(winpath "$log")
 logged=0
@@ -74,6 +91,7 @@ copy_expect() {
   run /copy "$name" /log "$log_win"
   ended=$(date '+%F %T')
   expect_run "$code" "$text"
+  if [ "$code" -eq 0 ]; then expect_event none; else expect_event err "$outcome" "$name"; fi
   after=$(registry)
   [ "$before" = "$after" ] ||
     fail "the store changed: $(diff <(echo "$before") <(echo "$after") || true)"
@@ -170,9 +188,26 @@ copy_expect 'Broj' 6 store-error "Invalid data type for 'UFajl9'"
 # A log that cannot be written: the copy is made all the same, and its code tells of the log.
 run /copy 'Dnevna baza' /log "$(winpath "$work/logs")"
 expect_run 8 'Kopiranje ja zavrseno!' "Upis u dnevnik \"$(winpath "$work/logs")\" nije uspeo!"
+expect_event warn copied 'Dnevna baza'
 run /copy 'Bez izvora' /log "$(winpath "$work/logs")"
 expect_run 1 'Fajl koji zelite da kopirate ne postoji!' \
   "Upis u dnevnik \"$(winpath "$work/logs")\" nije uspeo!"
+expect_event err source-missing 'Bez izvora'
+# A task that asks for no event writes none.
+run /copy 'Bez izvora' /NoEvent
+expect_run 1 'Fajl koji zelite da kopirate ne postoji!'
+expect_event none
+# What Event Viewer shows of the two events: their texts in the program's own message table, with
+# the strings in their places.
+event_text() {
+  "$runner" "$probe" event "$(winpath "$program")" "$@" | tr -d '\r'
+}
+[ "$(event_text C0000001 source-missing 'Bez izvora' 'Fajl koji zelite da kopirate ne postoji!')" = \
+  $'The copy procedure "Bez izvora" made no copy (source-missing).\n\nFajl koji zelite da kopirate ne postoji!' ] ||
+  fail "Event Viewer would show: $(event_text C0000001 a b c)"
+[ "$(event_text 80000002 copied 'Dnevna baza' 'Upis u dnevnik nije uspeo!')" = \
+  $'The copy procedure "Dnevna baza" copied its file (copied), but its log could not be written.\n\nUpis u dnevnik nije uspeo!' ] ||
+  fail "Event Viewer would show: $(event_text 80000002 a b c)"
 
 run /list
 expect_run 0 'Dnevna baza' 'Bez izvora' 'Bez prepisivanja' 'Bez foldera' 'U folder' 'Dupla' 'DUPLA' \
@@ -191,11 +226,13 @@ for switch in '/copy "<procedure>" \[/log <file>\]' '/list' '/?'; do
   grep -q "kalvendo.exe $switch" "$work/stdout" || fail "the usage does not show $switch"
 done
 for arguments in '/kopiraj x' '/copy' '/copy x /list' '/list /log x.log' '-x y' '/copy x /retry -1' \
-  '/copy x /retry x' '/copy x /wait' '/copy x /retry 1 /wait 0' '/copy x /keep 1000' '/list /keep 1'; do
+  '/copy x /retry x' '/copy x /wait' '/copy x /retry 1 /wait 0' '/copy x /keep 1000' '/list /keep 1' \
+  '/list /noevent' '/copy x /noevent /noevent'; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" -eq 7 ] || fail "'$arguments' ended with $status, expected 7"
   [ "$(cat "$work/stdout")" = "$usage" ] || fail "'$arguments' did not print the usage"
+  expect_event none
 done
 
 # Output to a file, as `> file` in a task's command gives it; and through Command Prompt, which

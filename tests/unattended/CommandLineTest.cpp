@@ -13,7 +13,7 @@ void PrintTo(const Command& command, std::ostream* out) {
        << testing::PrintToString(command.procedure) << ", log "
        << testing::PrintToString(command.logFile) << ", keep "
        << (command.keep ? std::to_string(*command.keep) : "stored") << ", retries "
-       << command.retries << ", wait " << command.waitSeconds;
+       << command.retries << ", wait " << command.waitSeconds << ", event " << command.reportEvent;
 }
 
 namespace {
@@ -27,7 +27,8 @@ Command Only(Action action) {
 }
 
 Command CopyOf(std::wstring procedure, std::wstring logFile = {}, std::optional<int> keep = {},
-               int retries = 0, int waitSeconds = Command::kDefaultWaitSeconds) {
+               int retries = 0, int waitSeconds = Command::kDefaultWaitSeconds,
+               bool reportEvent = true) {
   Command command;
   command.action = Action::kCopy;
   command.procedure = std::move(procedure);
@@ -35,6 +36,7 @@ Command CopyOf(std::wstring procedure, std::wstring logFile = {}, std::optional<
   command.keep = keep;
   command.retries = retries;
   command.waitSeconds = waitSeconds;
+  command.reportEvent = reportEvent;
   return command;
 }
 
@@ -94,6 +96,13 @@ TEST(CommandLineTest, ReadsTheSwitchesAsWindowsToolsDo) {
       {{L"/copy", L"x", L"/retry", L"1", L"/retry", L"2"}, wrong},
       {{L"/list", L"/keep", L"3"}, wrong},
       {{L"/retry", L"3"}, wrong},
+      // No event in the Application log, of a copy only.
+      {{L"/copy", L"x", L"/NOEVENT"}, CopyOf(L"x", {}, {}, 0, Command::kDefaultWaitSeconds, false)},
+      {{L"-noevent", L"/copy", L"x", L"/keep", L"2"},
+       CopyOf(L"x", {}, 2, 0, Command::kDefaultWaitSeconds, false)},
+      {{L"/copy", L"x", L"/noevent", L"/noevent"}, wrong},
+      {{L"/list", L"/noevent"}, wrong},
+      {{L"/noevent"}, wrong},
   };
   for (const auto& [arguments, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));
