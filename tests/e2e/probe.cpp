@@ -312,6 +312,7 @@ int PrintEventText(const wchar_t* program, const wchar_t* id, int count, wchar_t
   const HMODULE module = ::LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) return 1;
   std::vector<DWORD_PTR> arguments;
+  arguments.reserve(static_cast<std::size_t>(count));
   for (int at = 0; at < count; ++at) arguments.push_back(reinterpret_cast<DWORD_PTR>(strings[at]));
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
