@@ -24,16 +24,20 @@ FILES = ("kalvendo.exe", "kalvendo.com", "README.md", "LICENSE.txt", "xxHash-LIC
          "docs/copying.md", "docs/administrators.md")
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kalvendo.wxs")
 
+# The two tables that the PATH entry needs, which wixl makes (empty) from version 0.106 on.
+TABLES = {
+    "Environment": "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) "
+                   "NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) "
+                   "NOT NULL PRIMARY KEY `Environment`)",
+    "Condition": "CREATE TABLE `Condition` (`Feature_` CHAR(38) NOT NULL, `Level` SHORT NOT NULL, "
+                 "`Condition` CHAR(255) PRIMARY KEY `Feature_`, `Level`)",
+}
+
 # The PATH entry, its feature's condition and the two actions that write and remove it.
 ON_THE_PATH = [
-    "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL "
-    "LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL "
-    "PRIMARY KEY `Environment`)",
     # "=-*": set at install, removed at removal, for the whole machine; "[~];" appends.
     "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) "
     "VALUES ('OnThePath', '=-*PATH', '[~];[INSTALLDIR]', 'OnThePath')",
-    "CREATE TABLE `Condition` (`Feature_` CHAR(38) NOT NULL, `Level` SHORT NOT NULL, "
-    "`Condition` CHAR(255) PRIMARY KEY `Feature_`, `Level`)",
     "INSERT INTO `Condition` (`Feature_`, `Level`, `Condition`) "
     "VALUES ('AddToPath', 1, 'ADDTOPATH = 1')",
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) "
@@ -67,7 +71,7 @@ def main(msi, version, folder):
         os.utime(os.path.join(folder, name), (epoch, epoch))
     product_code = uuid.uuid5(UPGRADE_CODE, "Kalvendo " + version)
     package_code = uuid.uuid5(UPGRADE_CODE, contents_digest(folder, version))
-    clock = ["faketime", "-f", "@" + time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))]
+    clock = ["faketime", "-f", time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))]
     environment = dict(os.environ, TZ="UTC")
     msi = os.path.abspath(msi)
     if os.path.exists(msi):
@@ -77,8 +81,10 @@ def main(msi, version, folder):
                             "-D", "Version=" + version, "-D", "ProductCode=" + braced(product_code),
                             "-D", "Files=.", "-D", "Icon=kalvendo.ico", SOURCE],
                    check=True, env=environment, cwd=folder)
+    present = subprocess.run(["msiinfo", "tables", msi], check=True, capture_output=True,
+                             text=True).stdout.split()
     queries = []
-    for query in ON_THE_PATH:
+    for query in [TABLES[name] for name in TABLES if name not in present] + ON_THE_PATH:
         queries += ["-q", query]
     subprocess.run(clock + ["msibuild", msi] + queries +
                    ["-s", "Kalvendo " + version, "QUARVIL Computers", "x64;1033",

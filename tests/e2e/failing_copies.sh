@@ -87,9 +87,12 @@ window_answers_and_redraws() {
   fault_held "$work/volume" || fail "the copy never reached the hold"
   "$runner" "$probe" answers >"$work/answers.txt" 2>&1 ||
     fail "the window does not answer while it copies: $(tr -d '\r' <"$work/answers.txt")"
-  local part
+  local part client_height
   eval "$(xdotool getwindowgeometry --shell "$main")"
-  part="68x60+$((X + frame_left))+$((Y + frame_top))"
+  # The client area's top, below a caption whose height differs between Wine 8 and Wine 10: the
+  # caption turns grey when the other window takes the focus, and must stay out of the part.
+  read -r _ client_height < <("$runner" "$probe" client | tr -d '\r')
+  part="68x60+$((X + frame_left))+$((Y + HEIGHT - frame_left - client_height))"
   import -window root -crop "$part" "$work/before.png"
   "$runner" "$probe" window >/dev/null 2>&1 &
   local other
@@ -126,7 +129,11 @@ scheduled_copy || status=$?
 [ "$status" -eq 4 ] || fail "the scheduled copy onto a corrupting disk ended with $status"
 fault_rules "$work/volume" "hold-read izvor.gdb at $((3 << 20))"
 status=0
-scheduled_copy &
+# In the background its exit code is waited for below, not taken for a failure of the scenario.
+(
+  trap - ERR
+  scheduled_copy
+) &
 scheduled=$!
 rewrite_source_while_held
 wait "$scheduled" || status=$?

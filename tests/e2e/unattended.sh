@@ -75,7 +75,9 @@ expect_event() {
   expected=$(printf '%s:eventlog:ReportEventW L"%s"\n' "$1" "$2" "$1" "${3//\"/\\\"}")
   [ "$(head -n 2 <<<"$events")" = "$expected" ] ||
     fail "the run's event is '$events', expected '$expected' and the message"
-  [ "$(grep -c "^$1:" <<<"$events")" -eq 3 ] || fail "the run's event is '$events'"
+  # Wine 10 prints a string with a line end in it as two lines.
+  [ "$(grep -c "^$1:" <<<"$events")" -ge 3 ] && [ "$(grep -vc "^$1:" <<<"$events")" -eq 0 ] ||
+    fail "the run's event is '$events'"
 }
 
 log="$work/logs/kalvendo.log"

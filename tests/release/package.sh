@@ -164,8 +164,10 @@ done
 product_code=$(rows "$msi" Property | sed -n 's/^ProductCode\t//p')
 
 # Installed, upgraded, kept from a downgrade and removed by Wine's msiexec, in a Wine prefix of
-# the test's own.
+# the test's own, silently as a deployment does: with no display, so that nothing Wine shows while
+# it makes the prefix lands on the window tests that share the display.
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
 wineboot --init >/dev/null 2>&1 || fail "no Wine prefix could be made"
 winpath() { echo "Z:${1//\//\\}"; }
 installed="$WINEPREFIX/drive_c/Program Files/Kalvendo"
