@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MainWindowFixture.h"
@@ -71,9 +72,8 @@ struct Picture {
 };
 
 // `drawnAgain`: the window is drawn anew first, else as it has drawn itself so far.
-Picture PictureOf(HWND window, bool drawnAgain = true) {
-  ::RedrawWindow(window, nullptr, nullptr,
-                 (drawnAgain ? RDW_INVALIDATE | RDW_ERASE : 0) | RDW_ALLCHILDREN | RDW_UPDATENOW);
+// The client area's pixels as the window's surface holds them now.
+Picture Capture(HWND window) {
   RECT client;
   ::GetClientRect(window, &client);
   Picture picture{client.right, client.bottom, {}};
@@ -95,6 +95,29 @@ Picture PictureOf(HWND window, bool drawnAgain = true) {
   }
   const auto* first = static_cast<const std::uint32_t*>(bits);
   std::copy(first, first + picture.pixels.size(), picture.pixels.begin());
+  return picture;
+}
+
+// The client area as the window shows it once it has taken its waiting messages (a move or a new
+// size reaches a window through the display, later on a busy machine) and drawn what they left to
+// draw: captured until two captures agree. `drawnAgain` has all of it drawn anew first; without,
+// what the window kept from before stays as it was.
+Picture PictureOf(HWND window, bool drawnAgain = true) {
+  ::RedrawWindow(window, nullptr, nullptr,
+                 (drawnAgain ? RDW_INVALIDATE | RDW_ERASE : 0) | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Picture picture = Capture(window);
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    ::Sleep(20);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    ::RedrawWindow(window, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Picture again = Capture(window);
+    if (again.width == picture.width && again.height == picture.height &&
+        again.pixels == picture.pixels) {
+      return again;
+    }
+    picture = std::move(again);
+  }
   return picture;
 }
 
