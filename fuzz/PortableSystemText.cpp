@@ -2,6 +2,7 @@
 // not at hand: an ordinal comparison that upper-cases each code unit by the C library's table,
 // and a strict UTF-8 codec that treats lone surrogates and invalid bytes as Windows does.
 #include <clocale>
+#include <cstdint>
 #include <cwctype>
 
 #include "win/SystemText.h"
