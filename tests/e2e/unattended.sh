@@ -289,8 +289,11 @@ for ((i = 0; i < ${#prompt_lines[@]}; i += 3)); do
 done
 typed+=$'exit\r'
 mkfifo "$work/keyboard"
-# A wide terminal, so that no line of the usage is wrapped.
-timeout 120 script -qec "stty cols 250; wine cmd" /dev/null <"$work/keyboard" >"$work/prompt.txt" 2>&1 &
+# A wide terminal, so that no line of the usage is wrapped, that never turns Enter into a line
+# feed: until Wine's console takes the terminal over, a line typed early would otherwise arrive
+# as one line with line feeds in it.
+timeout 120 script -qec "stty cols 250 -icrnl; wine cmd" /dev/null <"$work/keyboard" \
+  >"$work/prompt.txt" 2>&1 &
 prompt=$!
 exec 3>"$work/keyboard"
 # The lines are typed once the prompt shows: before that the terminal would still turn Enter

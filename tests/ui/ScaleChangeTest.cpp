@@ -100,22 +100,23 @@ Picture Capture(HWND window) {
 
 // The client area as the window shows it once it has taken its waiting messages (a move or a new
 // size reaches a window through the display, later on a busy machine) and drawn what they left to
-// draw: captured until two captures agree. `drawnAgain` has all of it drawn anew first; without,
-// what the window kept from before stays as it was.
+// draw: captured until it has stayed the same for a fifth of a second, three seconds at most.
+// `drawnAgain` has all of it drawn anew first; without, what the window kept from before stays as
+// it was.
 Picture PictureOf(HWND window, bool drawnAgain = true) {
   ::RedrawWindow(window, nullptr, nullptr,
                  (drawnAgain ? RDW_INVALIDATE | RDW_ERASE : 0) | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Picture picture = Capture(window);
-  for (int attempt = 0; attempt < 50; ++attempt) {
+  int unchanged = 0;
+  for (int attempt = 0; attempt < 150 && unchanged < 10; ++attempt) {
     ::Sleep(20);
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
     ::RedrawWindow(window, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
     Picture again = Capture(window);
-    if (again.width == picture.width && again.height == picture.height &&
-        again.pixels == picture.pixels) {
-      return again;
-    }
+    const bool same = again.width == picture.width && again.height == picture.height &&
+                      again.pixels == picture.pixels;
+    unchanged = same ? unchanged + 1 : 0;
     picture = std::move(again);
   }
   return picture;
@@ -171,10 +172,18 @@ class ScaleChangeTest : public MainWindowTest {
     ASSERT_EQ(expected.picture.width, actual.picture.width) << "another client width";
     ASSERT_EQ(expected.picture.height, actual.picture.height) << "another client height";
     std::size_t differing = 0;
+    RECT where{expected.picture.width, expected.picture.height, 0, 0};
     for (std::size_t i = 0; i < expected.picture.pixels.size(); ++i) {
-      if (expected.picture.pixels[i] != actual.picture.pixels[i]) ++differing;
+      if (expected.picture.pixels[i] == actual.picture.pixels[i]) continue;
+      ++differing;
+      const auto x = static_cast<LONG>(i % static_cast<std::size_t>(expected.picture.width));
+      const auto y = static_cast<LONG>(i / static_cast<std::size_t>(expected.picture.width));
+      where = {std::min(where.left, x), std::min(where.top, y), std::max(where.right, x + 1),
+               std::max(where.bottom, y + 1)};
     }
-    EXPECT_EQ(differing, 0u) << "pixels of the client area differ from a window started there";
+    EXPECT_EQ(differing, 0u) << "pixels of the client area differ from a window started there, "
+                             << "within " << where.left << "," << where.top << " to " << where.right
+                             << "," << where.bottom;
   }
 };
 
