@@ -102,8 +102,10 @@ Picture Capture(HWND window) {
 // size reaches a window through the display, later on a busy machine) and drawn what they left to
 // draw: captured until it has stayed the same for a fifth of a second, three seconds at most.
 // `drawnAgain` has all of it drawn anew first; without, what the window kept from before stays as
-// it was.
+// it was. No control has the focus meanwhile: whether the selector shows its line highlighted
+// depends on which test's window the display made active, which tests run beside each other.
 Picture PictureOf(HWND window, bool drawnAgain = true) {
+  ::SetFocus(nullptr);
   ::RedrawWindow(window, nullptr, nullptr,
                  (drawnAgain ? RDW_INVALIDATE | RDW_ERASE : 0) | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Picture picture = Capture(window);
@@ -112,6 +114,8 @@ Picture PictureOf(HWND window, bool drawnAgain = true) {
     ::Sleep(20);
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    // A window made active again gives its control the focus back.
+    ::SetFocus(nullptr);
     ::RedrawWindow(window, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
     Picture again = Capture(window);
     const bool same = again.width == picture.width && again.height == picture.height &&
