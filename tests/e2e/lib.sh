@@ -78,10 +78,23 @@ winpath() { echo "Z:${1//\//\\}"; }
 
 reset_store() { wine reg delete "${key%\\MainForm}" /f >/dev/null 2>&1 || true; }
 
+# Runs a registry command of the scenario's own set-up (`wine reg ...`) and prints what it said.
+# One that ends without a word, as one that meets the Wine server as it starts or ends does under
+# load, is tried again, twice at most; one that says why it failed is not.
+wine_reg() {
+  local said attempt
+  for attempt in 1 2 3; do
+    said=$(wine reg "$@" 2>&1) && return 0
+    [ -z "$(tr -d '\r\n' <<<"$said")" ] || break
+    sleep 1
+  done
+  echo "$said" | tr -d '\r'
+  return 1
+}
+
 store_value() {
   local said
-  said=$(wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f 2>&1) ||
-    fail "cannot store $1 = '$2': $(echo "$said" | tr -d '\r')"
+  said=$(wine_reg add "$key" /v "$1" /t REG_SZ /d "$2" /f) || fail "cannot store $1 = '$2': $said"
 }
 
 # Stores the procedure at a position: its name, source, destination (Windows paths, stored as

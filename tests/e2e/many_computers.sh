@@ -98,7 +98,7 @@ wine reg export "${key%\\MainForm}" "$(winpath "$work/kalvendo.reg")" /y >/dev/n
 on_desk "$second_desk"
 wine reg delete "$company_key" /f >/dev/null 2>&1 || true
 if wine reg query "${key%\\MainForm}" >/dev/null 2>&1; then fail "the second desk has the key"; fi
-wine reg import "$(winpath "$work/kalvendo.reg")" >/dev/null 2>&1 || fail "reg import failed"
+said=$(wine_reg import "$(winpath "$work/kalvendo.reg")") || fail "reg import failed: $said"
 expect_value lozinka "$verifier"
 
 start_program

@@ -125,8 +125,7 @@ store_values() {
     done
   } >"$work/store.reg"
   local said
-  said=$(wine reg import "$(winpath "$work/store.reg")" 2>&1) ||
-    fail "cannot import the store: $(echo "$said" | tr -d '\r')"
+  said=$(wine_reg import "$(winpath "$work/store.reg")") || fail "cannot import the store: $said"
 }
 
 
