@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "win/CalendarTime.h"
+
 namespace kalvendo::fuzz {
 
 // A fuzz input read as the program's texts are on Windows: UTF-16 code units, little-endian, each
@@ -59,6 +61,14 @@ class Numbers {
   std::size_t size_;
   std::size_t at_ = 0;
 };
+
+// A moment whose every field has as many digits as the program writes of it, taken off the front
+// of the input.
+inline CalendarTime TimeOf(Numbers& numbers) {
+  return {numbers.Next<std::uint16_t>() % 10000u, numbers.Next<std::uint8_t>() % 100u,
+          numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u,
+          numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u};
+}
 
 // A broken promise: says which and ends the run, so that libFuzzer keeps the input.
 [[noreturn]] inline void Broken(const char* what) {

@@ -8,10 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalvendo;
   fuzz::Numbers numbers(data, size);
-  const CalendarTime time{
-      numbers.Next<std::uint16_t>() % 10000u, numbers.Next<std::uint8_t>() % 100u,
-      numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u,
-      numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u};
+  const CalendarTime time = fuzz::TimeOf(numbers);
   auto texts = fuzz::TextsOf(numbers.Rest(), numbers.RestSize());
   texts.resize(std::max<std::size_t>(texts.size(), 3));
   const std::wstring line = LogLine(time, texts[0], texts[1], texts[2]);

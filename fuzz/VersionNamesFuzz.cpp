@@ -7,10 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalvendo;
   fuzz::Numbers numbers(data, size);
-  const CalendarTime time{
-      numbers.Next<std::uint16_t>() % 10000u, numbers.Next<std::uint8_t>() % 100u,
-      numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u,
-      numbers.Next<std::uint8_t>() % 100u,    numbers.Next<std::uint8_t>() % 100u};
+  const CalendarTime time = fuzz::TimeOf(numbers);
   const auto texts = fuzz::TextsOf(numbers.Rest(), numbers.RestSize());
   const std::wstring& destination = texts[0];
   const std::wstring& name = texts.size() > 1 ? texts[1] : texts[0];

@@ -16,8 +16,6 @@ struct VerifierParts {
   std::uint64_t iterations = 0;
   std::vector<std::uint8_t> salt;
   std::vector<std::uint8_t> digest;
-
-  friend bool operator==(const VerifierParts&, const VerifierParts&) = default;
 };
 
 // The iteration counts a stored verifier may ask for; any other makes it no verifier of ours.
